@@ -42,9 +42,7 @@ bool isLetter(UChar32 c) {
 // Reads a leading decimal number the way C's strtof does for plain decimals: leading white
 // space, an optional sign, digits with an optional point, an optional exponent; stops at the
 // first character that cannot continue the number; 0 when the part does not start with one.
-double numericValue(const icu::UnicodeString& part) {
-    std::string utf8;
-    part.toUTF8String(utf8);
+double numericValue(const std::string& utf8) {
     std::size_t i = 0;
     while (i < utf8.size() && (utf8[i] == ' ' || (utf8[i] >= '\t' && utf8[i] <= '\r'))) ++i;
     bool negative = false;
@@ -77,9 +75,61 @@ double numericValue(const icu::UnicodeString& part) {
     return static_cast<double>(negative ? -value : value);
 }
 
+double numericValue(const icu::UnicodeString& part) {
+    std::string utf8;
+    part.toUTF8String(utf8);
+    return numericValue(utf8);
+}
+
+std::vector<std::string> splitAtCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ',') {
+            parts.emplace_back(text, start, i - start);
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+GlobeCoordinates applyDirections(GlobeCoordinates c, bool north, bool west, bool east) {
+    if (north) c.latitude = -c.latitude;
+    if (west) c.longitude = 90 - c.longitude;
+    else if (east) c.longitude = (c.longitude + (-90.0)) + 180.0;
+    return c;
+}
+
+// The same procedure on bytes: for ASCII text the Unicode classes reduce to these.
+std::optional<GlobeCoordinates> parseAscii(std::string_view text) {
+    std::string compact, directionText, numberText;
+    for (char c : text) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) continue;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        compact += c;
+    }
+    for (char c : compact) {
+        bool digit = c >= '0' && c <= '9';
+        if (!digit && c != '.') directionText += c;
+        if (!(c >= 'A' && c <= 'Z')) numberText += c;
+    }
+    const auto directions = splitAtCommas(directionText);
+    const auto numbers = splitAtCommas(numberText);
+    if (numbers.size() < 2 || directions.size() < 2) return std::nullopt;
+    return applyDirections({numericValue(numbers[0]), numericValue(numbers[1])}, directions[0] == "N",
+                           directions[1] == "W", directions[1] == "E");
+}
+
+bool isAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 std::optional<GlobeCoordinates> parseLocationText(std::string_view utf8) {
+    if (isAscii(utf8)) return parseAscii(utf8);
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     text.toUpper(icu::Locale::getRoot());
     const icu::UnicodeString compact = filtered(text, [](UChar32 c) { return !u_isUWhiteSpace(c); });
@@ -89,11 +139,7 @@ std::optional<GlobeCoordinates> parseLocationText(std::string_view utf8) {
     const auto numbers = splitAtCommas(filtered(compact, [](UChar32 c) { return !isLetter(c); }));
     if (numbers.size() < 2) return std::nullopt;
 
-    GlobeCoordinates result{numericValue(numbers[0]), numericValue(numbers[1])};
     if (directions.size() < 2) return std::nullopt;
-
-    if (directions[0] == u"N") result.latitude = -result.latitude;
-    if (directions[1] == u"W") result.longitude = 90 - result.longitude;
-    else if (directions[1] == u"E") result.longitude = (result.longitude + (-90.0)) + 180.0;
-    return result;
+    return applyDirections({numericValue(numbers[0]), numericValue(numbers[1])}, directions[0] == u"N",
+                           directions[1] == u"W", directions[1] == u"E");
 }

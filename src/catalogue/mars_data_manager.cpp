@@ -44,15 +44,23 @@ bool canonicallyEqual(const std::string& a, const std::string& b) {
     return U_SUCCESS(status) && x == y;
 }
 
-MarsLandmark landmarkFromRow(const SQLiteCursor& row) {
-    MarsLandmarkTexts texts{row.stringForColumn("category"),         row.stringForColumn("location"),
-                            row.stringForColumn("size"),             row.stringForColumn("named_for"),
-                            row.stringForColumn("type"),             row.stringForColumn("named_in"),
-                            row.stringForColumn("feature"),          row.stringForColumn("long_description"),
-                            row.stringForColumn("image_name")};
+// The Location columns, resolved by name once per query.
+struct LocationColumns {
+    explicit LocationColumns(const SQLiteCursor& rows)
+        : indx(rows.columnIndex("indx")), category(rows.columnIndex("category")), location(rows.columnIndex("location")),
+          size(rows.columnIndex("size")), namedFor(rows.columnIndex("named_for")), type(rows.columnIndex("type")),
+          namedIn(rows.columnIndex("named_in")), feature(rows.columnIndex("feature")),
+          longDescription(rows.columnIndex("long_description")), imageName(rows.columnIndex("image_name")) {}
+    int indx, category, location, size, namedFor, type, namedIn, feature, longDescription, imageName;
+};
+
+MarsLandmark landmarkFromRow(const SQLiteCursor& row, const LocationColumns& c) {
+    MarsLandmarkTexts texts{row.stringAt(c.category), row.stringAt(c.location),        row.stringAt(c.size),
+                            row.stringAt(c.namedFor), row.stringAt(c.type),            row.stringAt(c.namedIn),
+                            row.stringAt(c.feature),  row.stringAt(c.longDescription), row.stringAt(c.imageName)};
     GlobeCoordinates position;
     if (texts.location) position = MarsDataManager::parseLocation(*texts.location);
-    return MarsLandmark(platform::Uuid::random(), indexFromIndx(row.intForColumn("indx")), std::move(texts),
+    return MarsLandmark(platform::Uuid::random(), indexFromIndx(row.intAt(c.indx)), std::move(texts),
                         position.latitude, position.longitude);
 }
 
@@ -104,7 +112,8 @@ const std::vector<MarsLandmark>& MarsDataManager::allLandmarks() {
         if (!query) {
             printErrorLine(query.error);
         } else {
-            while (query.cursor->next()) result.push_back(landmarkFromRow(*query.cursor));
+            const LocationColumns columns(*query.cursor);
+            while (query.cursor->next()) result.push_back(landmarkFromRow(*query.cursor, columns));
         }
     }
     locations = std::move(result);

@@ -58,14 +58,18 @@ int SQLiteCursor::columnIndex(std::string_view name) const {
     return -1;
 }
 
-std::int32_t SQLiteCursor::intForColumn(std::string_view name) const {
-    int i = columnIndex(name);
+std::int32_t SQLiteCursor::intForColumn(std::string_view name) const { return intAt(columnIndex(name)); }
+
+std::optional<std::string> SQLiteCursor::stringForColumn(std::string_view name) const {
+    return stringAt(columnIndex(name));
+}
+
+std::int32_t SQLiteCursor::intAt(int i) const {
     if (i < 0 || !hasRow_ || !statement_->statement) return 0;
     return sqlite3_column_int(statement_->statement, i);
 }
 
-std::optional<std::string> SQLiteCursor::stringForColumn(std::string_view name) const {
-    int i = columnIndex(name);
+std::optional<std::string> SQLiteCursor::stringAt(int i) const {
     if (i < 0 || !hasRow_ || !statement_->statement) return std::nullopt;
     if (sqlite3_column_type(statement_->statement, i) == SQLITE_NULL) return std::nullopt;
     const unsigned char* text = sqlite3_column_text(statement_->statement, i);

@@ -35,6 +35,10 @@ public:
     std::optional<std::string> stringForColumn(std::string_view name) const;
     // The column's position, or −1; case-insensitive.
     int columnIndex(std::string_view name) const;
+    // The same reads by a position from columnIndex (−1 reads as a missing column); for loops
+    // over many rows, which resolve their names once.
+    std::int32_t intAt(int column) const;
+    std::optional<std::string> stringAt(int column) const;
 
 private:
     std::shared_ptr<SQLiteStatementHandle> statement_;
