@@ -1,0 +1,145 @@
+#include "catalogue/location_parser.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace {
+
+std::vector<icu::UnicodeString> splitAtCommas(const icu::UnicodeString& text) {
+    std::vector<icu::UnicodeString> parts;
+    int32_t start = 0;
+    for (int32_t i = 0; i <= text.length(); ++i) {
+        if (i == text.length() || text.charAt(i) == u',') {
+            parts.emplace_back(text, start, i - start);
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+template <typename Keep>
+icu::UnicodeString filtered(const icu::UnicodeString& text, Keep keep) {
+    icu::UnicodeString out;
+    for (int32_t i = 0; i < text.length();) {
+        UChar32 c = text.char32At(i);
+        if (keep(c)) out.append(c);
+        i += U16_LENGTH(c);
+    }
+    return out;
+}
+
+bool isLetter(UChar32 c) {
+    // Letters and marks, the Unicode categories L* and M*.
+    return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK)) != 0;
+}
+
+// Reads a leading decimal number the way C's strtof does for plain decimals: leading white
+// space, an optional sign, digits with an optional point, an optional exponent; stops at the
+// first character that cannot continue the number; 0 when the part does not start with one.
+double numericValue(const std::string& utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size() && (utf8[i] == ' ' || (utf8[i] >= '\t' && utf8[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < utf8.size() && (utf8[i] == '+' || utf8[i] == '-')) negative = utf8[i++] == '-';
+    std::size_t start = i, digits = 0;
+    while (i < utf8.size() && utf8[i] >= '0' && utf8[i] <= '9') ++i, ++digits;
+    if (i < utf8.size() && utf8[i] == '.') {
+        ++i;
+        while (i < utf8.size() && utf8[i] >= '0' && utf8[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < utf8.size() && (utf8[i] == 'e' || utf8[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < utf8.size() && (utf8[j] == '+' || utf8[j] == '-')) ++j;
+        if (j < utf8.size() && utf8[j] >= '0' && utf8[j] <= '9') {
+            while (j < utf8.size() && utf8[j] >= '0' && utf8[j] <= '9') ++j;
+            i = j;
+        }
+    }
+    float value = 0;
+    std::string number = utf8.substr(start, i - start);
+    if (number.front() == '.') number.insert(number.begin(), '0');
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        value = number.find_first_of("123456789") == std::string::npos ? 0.0f : HUGE_VALF;
+        // A tiny exponent underflows to zero, a huge one overflows to infinity, as strtof does.
+        if (auto e = number.find_first_of("eE"); e != std::string::npos && number.find('-', e) != std::string::npos)
+            value = 0.0f;
+    }
+    return static_cast<double>(negative ? -value : value);
+}
+
+double numericValue(const icu::UnicodeString& part) {
+    std::string utf8;
+    part.toUTF8String(utf8);
+    return numericValue(utf8);
+}
+
+std::vector<std::string> splitAtCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ',') {
+            parts.emplace_back(text, start, i - start);
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+GlobeCoordinates applyDirections(GlobeCoordinates c, bool north, bool west, bool east) {
+    if (north) c.latitude = -c.latitude;
+    if (west) c.longitude = 90 - c.longitude;
+    else if (east) c.longitude = (c.longitude + (-90.0)) + 180.0;
+    return c;
+}
+
+// The same procedure on bytes: for ASCII text the Unicode classes reduce to these.
+std::optional<GlobeCoordinates> parseAscii(std::string_view text) {
+    std::string compact, directionText, numberText;
+    for (char c : text) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) continue;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        compact += c;
+    }
+    for (char c : compact) {
+        bool digit = c >= '0' && c <= '9';
+        if (!digit && c != '.') directionText += c;
+        if (!(c >= 'A' && c <= 'Z')) numberText += c;
+    }
+    const auto directions = splitAtCommas(directionText);
+    const auto numbers = splitAtCommas(numberText);
+    if (numbers.size() < 2 || directions.size() < 2) return std::nullopt;
+    return applyDirections({numericValue(numbers[0]), numericValue(numbers[1])}, directions[0] == "N",
+                           directions[1] == "W", directions[1] == "E");
+}
+
+bool isAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<GlobeCoordinates> parseLocationText(std::string_view utf8) {
+    if (isAscii(utf8)) return parseAscii(utf8);
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    text.toUpper(icu::Locale::getRoot());
+    const icu::UnicodeString compact = filtered(text, [](UChar32 c) { return !u_isUWhiteSpace(c); });
+
+    const auto directions =
+        splitAtCommas(filtered(compact, [](UChar32 c) { return u_charType(c) != U_DECIMAL_DIGIT_NUMBER && c != u'.'; }));
+    const auto numbers = splitAtCommas(filtered(compact, [](UChar32 c) { return !isLetter(c); }));
+    if (numbers.size() < 2) return std::nullopt;
+
+    if (directions.size() < 2) return std::nullopt;
+    return applyDirections({numericValue(numbers[0]), numericValue(numbers[1])}, directions[0] == u"N",
+                           directions[1] == u"W", directions[1] == u"E");
+}

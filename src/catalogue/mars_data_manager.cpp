@@ -1,0 +1,152 @@
+#include "catalogue/mars_data_manager.h"
+
+#include <climits>
+#include <cstdio>
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include "platform/resources/resource_directory.h"
+
+namespace {
+
+constexpr const char* landmarksStatement = "SELECT * from Location";
+
+void printErrorLine(const std::string& description) {
+    std::string line = description;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+std::int32_t indexFromIndx(std::int32_t indx) {
+    // indx − 1 cannot be represented for the smallest integer; keep it rather than overflow.
+    return indx == INT32_MIN ? INT32_MIN : indx - 1;
+}
+
+bool isAscii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+// Unicode string equality: canonically equivalent sequences are equal; case matters.
+bool canonicallyEqual(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    if (isAscii(a) && isAscii(b)) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) return false;
+    icu::UnicodeString x = nfd->normalize(icu::UnicodeString::fromUTF8(a), status);
+    icu::UnicodeString y = nfd->normalize(icu::UnicodeString::fromUTF8(b), status);
+    return U_SUCCESS(status) && x == y;
+}
+
+// The Location columns, resolved by name once per query.
+struct LocationColumns {
+    explicit LocationColumns(const SQLiteCursor& rows)
+        : indx(rows.columnIndex("indx")), category(rows.columnIndex("category")), location(rows.columnIndex("location")),
+          size(rows.columnIndex("size")), namedFor(rows.columnIndex("named_for")), type(rows.columnIndex("type")),
+          namedIn(rows.columnIndex("named_in")), feature(rows.columnIndex("feature")),
+          longDescription(rows.columnIndex("long_description")), imageName(rows.columnIndex("image_name")) {}
+    int indx, category, location, size, namedFor, type, namedIn, feature, longDescription, imageName;
+};
+
+MarsLandmark landmarkFromRow(const SQLiteCursor& row, const LocationColumns& c) {
+    MarsLandmarkTexts texts{row.stringAt(c.category), row.stringAt(c.location),        row.stringAt(c.size),
+                            row.stringAt(c.namedFor), row.stringAt(c.type),            row.stringAt(c.namedIn),
+                            row.stringAt(c.feature),  row.stringAt(c.longDescription), row.stringAt(c.imageName)};
+    GlobeCoordinates position;
+    if (texts.location) position = MarsDataManager::parseLocation(*texts.location);
+    return MarsLandmark(platform::Uuid::random(), indexFromIndx(row.intAt(c.indx)), std::move(texts),
+                        position.latitude, position.longitude);
+}
+
+template <typename Record, typename MakeRecord>
+std::vector<Record> fetchRecords(MarsDataManager& loader, const std::string& statement,
+                                 const std::optional<std::vector<SQLiteArgument>>& arguments, MakeRecord make) {
+    std::shared_ptr<SQLiteDatabase> database = loader.openedDatabase();
+    if (!database || !database->open()) return {};
+    SQLiteQueryResult query = database->executeQuery(statement, arguments.value_or(std::vector<SQLiteArgument>{}));
+    if (!query) {
+        printErrorLine(query.error);
+        return {};
+    }
+    std::vector<Record> records;
+    while (query.cursor->next()) records.push_back(make(*query.cursor));
+    return records;
+}
+
+}  // namespace
+
+MarsDataManager& MarsDataManager::shared() {
+    static MarsDataManager instance([] { return platform::ResourceDirectory::main().find("regions", "db"); });
+    return instance;
+}
+
+MarsDataManager::MarsDataManager(std::function<std::optional<std::filesystem::path>()> locateDatabase)
+    : locateDatabase_(std::move(locateDatabase)) {
+    openedDatabase();
+}
+
+MarsDataManager::~MarsDataManager() {
+    if (database) database->close();
+}
+
+std::shared_ptr<SQLiteDatabase> MarsDataManager::openedDatabase() {
+    if (database && database->open()) return database;
+    auto fresh = std::make_shared<SQLiteDatabase>(locateDatabase_ ? locateDatabase_() : std::nullopt);
+    fresh->open();  // a failure shows in every later operation, which then returns empty lists
+    database = fresh;
+    return database;
+}
+
+const std::vector<MarsLandmark>& MarsDataManager::allLandmarks() {
+    if (locations) return *locations;
+    std::vector<MarsLandmark> result;
+    std::shared_ptr<SQLiteDatabase> db = openedDatabase();
+    if (db && db->open()) {
+        SQLiteQueryResult query = db->executeQuery(landmarksStatement);
+        if (!query) {
+            printErrorLine(query.error);
+        } else {
+            const LocationColumns columns(*query.cursor);
+            while (query.cursor->next()) result.push_back(landmarkFromRow(*query.cursor, columns));
+        }
+    }
+    locations = std::move(result);
+    return *locations;
+}
+
+std::vector<MarsLandmark> MarsDataManager::landmarksInCategory(int position) {
+    std::vector<MarsCategory> categories = fetchCategories(categoriesStatement);
+    if (position < 0 || static_cast<std::size_t>(position) >= categories.size()) return {};
+    const OptionalText& type = categories[static_cast<std::size_t>(position)]._type;
+    if (!type) return {};
+    std::vector<MarsLandmark> result;
+    for (const MarsLandmark& landmark : allLandmarks())
+        if (landmark._category() && canonicallyEqual(*landmark._category(), *type)) result.push_back(landmark);
+    return result;
+}
+
+std::vector<MarsCategory> MarsDataManager::fetchCategories(const std::string& statement,
+                                                           const std::optional<std::vector<SQLiteArgument>>& arguments) {
+    return fetchRecords<MarsCategory>(*this, statement, arguments, [](const SQLiteCursor& row) {
+        return MarsCategory{platform::Uuid::random(), indexFromIndx(row.intForColumn("indx")),
+                            row.stringForColumn("type"), row.stringForColumn("display_type")};
+    });
+}
+
+std::vector<MarsMap> MarsDataManager::fetchMaps(const std::string& statement,
+                                                const std::optional<std::vector<SQLiteArgument>>& arguments) {
+    return fetchRecords<MarsMap>(*this, statement, arguments, [](const SQLiteCursor& row) {
+        return MarsMap{platform::Uuid::random(), indexFromIndx(row.intForColumn("indx")), row.stringForColumn("type"),
+                       row.stringForColumn("display_type"), row.stringForColumn("file_name")};
+    });
+}
+
+GlobeCoordinates MarsDataManager::parseLocation(std::string_view text) {
+    return parseLocationText(text).value_or(GlobeCoordinates{});
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A thin layer over the SQLite C API: what the catalogue loader needs and nothing more.
+// Statement arguments are always bound to positional placeholders (?), never pasted into SQL.
+// Columns are read by name, matched without regard to ASCII letter case.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+// A value bound to a positional placeholder.
+using SQLiteArgument = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+
+struct SQLiteStatementHandle;  // shared between a cursor and the database that may finalize it
+
+// Rows of one query. Valid until the database is closed; afterwards next() is false.
+class SQLiteCursor {
+public:
+    explicit SQLiteCursor(std::shared_ptr<SQLiteStatementHandle> statement);
+    ~SQLiteCursor();
+    SQLiteCursor(const SQLiteCursor&) = delete;
+    SQLiteCursor& operator=(const SQLiteCursor&) = delete;
+
+    // Advances to the next row; true while a row is current.
+    bool next();
+    // The 32-bit integer value of the named column in the current row; 0 when there is no such
+    // column (or no current row).
+    std::int32_t intForColumn(std::string_view name) const;
+    // The UTF-8 text of the named column; absent for SQL NULL or no such column.
+    std::optional<std::string> stringForColumn(std::string_view name) const;
+    // The column's position, or −1; case-insensitive.
+    int columnIndex(std::string_view name) const;
+    // The same reads by a position from columnIndex (−1 reads as a missing column); for loops
+    // over many rows, which resolve their names once.
+    std::int32_t intAt(int column) const;
+    std::optional<std::string> stringAt(int column) const;
+
+private:
+    std::shared_ptr<SQLiteStatementHandle> statement_;
+    std::vector<std::string> lowerNames_;
+    bool hasRow_ = false;
+};
+
+// Either a cursor or the engine's error message.
+struct SQLiteQueryResult {
+    std::unique_ptr<SQLiteCursor> cursor;
+    std::string error;
+    explicit operator bool() const { return cursor != nullptr; }
+};
+
+class SQLiteDatabase {
+public:
+    // An absent path gives a private, empty in-memory database.
+    explicit SQLiteDatabase(std::optional<std::filesystem::path> path);
+    ~SQLiteDatabase();
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+    // Opens read-only. An open handle succeeds at once; a closed one reopens the same path.
+    bool open();
+    bool isOpen() const { return db_ != nullptr; }
+    // Finalizes outstanding statements and closes the connection; open() may reopen it.
+    void close();
+
+    SQLiteQueryResult executeQuery(const std::string& sql, const std::vector<SQLiteArgument>& arguments = {});
+
+    const std::optional<std::filesystem::path>& path() const { return path_; }
+    // The last error message of the engine (or of opening).
+    const std::string& lastErrorMessage() const { return lastError_; }
+
+private:
+    std::optional<std::filesystem::path> path_;
+    sqlite3* db_ = nullptr;
+    std::vector<std::weak_ptr<SQLiteStatementHandle>> statements_;
+    std::string lastError_;
+};
