@@ -142,11 +142,14 @@ std::optional<Canvas> Canvas::load(const std::filesystem::path& file, std::strin
     }
 }
 
-Mask renderText(const std::string& utf8, const std::string& font) {
+Mask renderText(const std::string& utf8, const std::string& font, double letterSpacingPx) {
     ensureVips();
     Mask mask;
+    std::string markup = escapeMarkup(utf8);
+    if (letterSpacingPx != 0.0)
+        markup = "<span letter_spacing=\"" + std::to_string(long(letterSpacingPx * 1024)) + "\">" + markup + "</span>";
     try {
-        auto image = vips::VImage::text(escapeMarkup(utf8).c_str(),
+        auto image = vips::VImage::text(markup.c_str(),
                                         vips::VImage::option()->set("font", font.c_str())->set("dpi", 72));
         std::size_t size = 0;
         auto* data = static_cast<unsigned char*>(image.write_to_memory(&size));

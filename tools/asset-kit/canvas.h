@@ -52,8 +52,9 @@ private:
 };
 
 // Text rendered by Pango through libvips: white coverage of the UTF-8 text in the given font
-// description (e.g. "DejaVu Sans Bold 20"), at 72 dpi so the size is in pixels.
-Mask renderText(const std::string& utf8, const std::string& font);
+// description (e.g. "DejaVu Sans Bold 20"), at 72 dpi so the size is in pixels; extra space
+// of letterSpacingPx between letters. An empty mask when the text cannot be rendered.
+Mask renderText(const std::string& utf8, const std::string& font, double letterSpacingPx = 0.0);
 
 // The mask grown by radius pixels with a soft edge, for a halo behind text.
 Mask dilate(const Mask& mask, int radius);

@@ -8,10 +8,15 @@
 
 #include <vips/vips8>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "asset-kit/canvas.h"
+#include "dot_looks.h"
 
 namespace fs = std::filesystem;
 using vips::VImage;
@@ -38,6 +43,24 @@ VImage mapWithGraticule(const fs::path& file, int width) {
     for (int k = 1; k < 12; ++k) image.draw_rect({255, 255, 255}, k * width / 12, 0, 1, height);
     for (int k = 1; k < 6; ++k) image.draw_rect({255, 255, 255}, 0, k * height / 6, width, 1);
     return image;
+}
+
+// A dot image laid on its disc the way the renderer maps it (polar form), seen face on, on a
+// mid-grey ground, 96 x 96 pixels.
+VImage dotAsSeen(const fs::path& file, double rim, const fs::path& scratch) {
+    std::string error;
+    const auto image = assets::Canvas::load(file, error);
+    if (!image) throw vips::VError(error);
+    assets::Canvas disc(96, 96, {0.45f, 0.45f, 0.45f}, 1.0f);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const double f = std::hypot(x + 0.5 - 48, y + 0.5 - 48) / 44.0;
+            if (f > 1.0) continue;
+            const int row = std::min(image->height() - 1, int(f * rim * image->height()));
+            disc.setPixel(x, y, image->pixel(0, row));
+        }
+    if (auto failure = disc.save(scratch)) throw vips::VError(*failure);
+    return flattenRgb(VImage::new_from_file(scratch.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)).copy_memory());
 }
 
 VImage labelled(VImage tile, const std::string& caption) {
@@ -70,13 +93,15 @@ int main(int argc, char** argv) {
             const fs::path file = resources / "legends" / (std::string(name) + ".png");
             if (fs::exists(file)) smalls.push_back(labelled(flattenRgb(VImage::new_from_file(file.c_str())), name));
         }
-        for (const char* name : {"normal_dot", "selected_dot", "highlighted_dot"}) {
+        const double smallRim = assets::rimV(0.01, 0.05, 0.05), largeRim = assets::rimV(0.01, 0.15, 0.15);
+        for (const auto& [name, rim] : {std::pair{"normal_dot", smallRim}, std::pair{"selected_dot", largeRim},
+                                        std::pair{"highlighted_dot", largeRim}}) {
             const fs::path file = resources / "dots" / (std::string(name) + ".png");
             if (fs::exists(file))
-                smalls.push_back(labelled(flattenRgb(VImage::new_from_file(file.c_str())).resize(2.0, VImage::option()->set("kernel", VIPS_KERNEL_NEAREST)), name));
+                smalls.push_back(labelled(dotAsSeen(file, rim, out / (std::string("disc-") + name + ".png")), name));
         }
         if (fs::exists(resources / "empty.png"))
-            smalls.push_back(labelled(flattenRgb(VImage::new_from_file((resources / "empty.png").c_str())), "empty"));
+            smalls.push_back(labelled(flattenRgb(VImage::new_from_file((resources / "empty.png").c_str())).resize(0.25), "empty"));
         std::vector<VImage> labels;
         for (int i = 0; i < 55; ++i) {
             const fs::path file = resources / "labels" / ("label" + std::to_string(i) + ".png");

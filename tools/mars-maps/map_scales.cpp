@@ -24,7 +24,7 @@ ColourScale elevationScale() {
 ColourScale freeAirScale() {
     // 98 % of the surface lies within -310..+500 mGal; the Tharsis shields reach +3600.
     return {ColourRamp::diverging(), symmetric(300, 3000), "mGal", 1.0,
-            {-3000, -1000, -300, 0, 300, 1000, 2000, 3000}};
+            {-3000, -1000, -300, 0, 300, 1000, 3000}};
 }
 
 ColourScale bouguerScale() {
@@ -38,7 +38,7 @@ ColourScale crustalFieldScale() {
     // Terra Cimmeria and Sirenum reach ±4000 (up to ±13000 in places); the inner knot keeps
     // the weak field pale so the southern stripes stand out.
     return {ColourRamp::diverging(), symmetric(1000, 8000), "nT", 1.0,
-            {-8000, -4000, -2000, -1000, 0, 1000, 2000, 4000, 8000}};
+            {-8000, -4000, -1000, 0, 1000, 4000, 8000}};
 }
 
 }  // namespace assets

@@ -172,10 +172,10 @@ void ParticleSystem::advance(double dt) {
     birthDebt_ += scaled * birthRate;
     auto births = static_cast<std::size_t>(birthDebt_);
     birthDebt_ -= static_cast<double>(births);
-    emit(births);
+    spawn(births);
 }
 
-void ParticleSystem::emit(std::size_t count) {
+void ParticleSystem::spawn(std::size_t count) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     auto vary = [&](float base, float variation) { return base + variation * (2 * unit(random_) - 1); };
     for (std::size_t i = 0; i < count; ++i) {

@@ -32,6 +32,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// True when an OpenGL 3.3 context can be made; otherwise false with a one-line reason. Programs
+// call it at start-up to say so and exit instead of failing later.
+bool openGLAvailable(std::string* reason = nullptr);
+
 // One-shot convenience: a new context, one frame, the image (null with `error` set on failure).
 QImage renderSceneToImage(ScenePtr scene, NodePtr pointOfView, int width, int height, std::string* error = nullptr);
 
