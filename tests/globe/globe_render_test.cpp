@@ -48,6 +48,8 @@ protected:
         offscreen.renderer().pointOfView = coordinator->scene()->cameraNode;
         offscreen.renderer().delegate = coordinator.get();
         coordinator->setRenderingEnabled(true);
+        // The first frame uploads the textures; compare only frames after it.
+        render();
         // Face the globe head on and hold still.
         coordinator->editCameraParameters([](SceneCameraParameters& c) {
             c.theta = 20;
@@ -85,6 +87,31 @@ TEST_F(GlobeRenderTest, CraterDotsShow)
     coordinator->scene()->showLandmarks({});
     const QImage bare = render();
     EXPECT_GT(differingPixels(withDots, bare), 500) << "crater dots are drawn";
+}
+
+TEST_F(GlobeRenderTest, DotIsDrawnWhereTheHitTestFindsIt)
+{
+    // One dot well north of the equator, seen head on: picking and the picture must agree, so
+    // that hovering a dot names the dot the user sees.
+    MarsLandmarkTexts texts;
+    texts.feature = "North Dot";
+    coordinator->scene()->showLandmarks({MarsLandmark(platform::Uuid::random(), 42, texts, -40, 0)});
+    coordinator->editCameraParameters([](SceneCameraParameters& c) {
+        c.theta = 0;
+        c.phi = 0;
+        c.orbit = 20;
+    });
+    const QImage with = render();
+    const scene::Vector3 dot = coordinator->scene()->dotsArr.front()->worldPosition();
+    const scene::Vector3 view = offscreen.renderer().projectPoint(dot);
+    EXPECT_LT(view.y, height / 2.0) << "north is up";
+    EXPECT_EQ(coordinator->landmarkIndexAt(view.x, view.y), 42);
+
+    coordinator->scene()->showLandmarks({});
+    const QImage without = render();
+    QImage a = with.copy(int(view.x) - 3, int(view.y) - 3, 7, 7);
+    QImage b = without.copy(int(view.x) - 3, int(view.y) - 3, 7, 7);
+    EXPECT_GT(differingPixels(a, b), 20) << "the dot is drawn at its picking place";
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -180,6 +183,9 @@ int main(int argc, char** argv)
     scene::GLRenderer& renderer = offscreen.renderer();
     renderer.scene = scene;
     renderer.pointOfView = scene->cameraNode;
+    // A first frame without the frame step uploads the textures: the renderer can leave a
+    // material's first texture unit showing another map in the frame that uploads it.
+    offscreen.render(options.width, options.height, 0);
     renderer.delegate = &coordinator;
     coordinator.setRenderingEnabled(true);
 
