@@ -8,8 +8,8 @@
 
 namespace globe {
 
-// The two radii the bands use: the inner one (planet radius + 0.08) and, for bands that would
-// otherwise overlap a neighbour, the outer one (+ 0.09).
+// The two radii the bands lie on: inner (planet radius + 0.08) and outer (+ 0.09), the latter
+// for the few bands that lie over a neighbour.
 enum class LabelRadius { inner, outer };
 
 struct LabelPlacement {

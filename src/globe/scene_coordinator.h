@@ -12,6 +12,7 @@
 // main thread. The camera records, the drag state and gamePadPressed are shared between the two
 // and guarded by one lock; read them through the snapshot accessors.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
