@@ -50,14 +50,17 @@ std::string readFile(const std::string& path) {
 }
 
 // Runs the installed program through the shell (arguments are fixed test strings).
-Result runProgram(const std::string& arguments) {
+// With `outputPath` given, standard output goes there and is not read back.
+Result runProgram(const std::string& arguments, std::string outputPath = {}) {
     const std::string base = testing::TempDir() + "mars_time_" + std::to_string(::getpid());
-    const std::string command = std::string(MARS_TIME_PROGRAM) + " " + arguments + " >" + base +
-                                ".out 2>" + base + ".err";
+    const bool readOutput = outputPath.empty();
+    if (readOutput) outputPath = base + ".out";
+    const std::string command = std::string(MARS_TIME_PROGRAM) + " " + arguments + " >" +
+                                outputPath + " 2>" + base + ".err";
     Result result;
     const int raw = std::system(command.c_str());
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = readFile(base + ".out");
+    if (readOutput) result.out = readFile(outputPath);
     result.err = readFile(base + ".err");
     return result;
 }
@@ -169,6 +172,12 @@ TEST(MarsTimeProgram, ReportsBadArgumentsWithStatusTwo) {
     EXPECT_TRUE(r.out.empty());
     EXPECT_NE(r.err.find("--at"), std::string::npos);
     EXPECT_EQ(runProgram("--help").status, 0);
+}
+
+TEST(MarsTimeProgram, FailsWhenItCannotWriteItsOutput) {
+    const Result r = runProgram("--json", "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mars-time: cannot write the output\n");
 }
 
 TEST(MarsTimeProgram, JsonIsTheLastLineAfterTheLeapSecondDiagnostic) {
