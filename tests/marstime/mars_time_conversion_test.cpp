@@ -73,8 +73,8 @@ TEST(GetMarsTime, LocalTimesFollowTheLongitudeAndStayUnwrappedForTrueSolarTime) 
     // 23.994 h at the prime meridian: 15 degrees west is one hour earlier, 15 east wraps once.
     EXPECT_NEAR(C::getMarsTime(date, 15).lmst, prime.mtc - 1, 1e-12);
     EXPECT_NEAR(C::getMarsTime(date, -15).lmst, prime.mtc + 1 - 24, 1e-12);
-    // LTST = LMST + EOT / 15 is not wrapped: at 30 degrees east LMST is just past midnight and
-    // the equation of time (about -20 min) takes LTST below zero.
+    // LTST = LMST + EOT / 15 is not wrapped: a quarter degree east LMST is just past midnight
+    // and the equation of time (about -21 min) takes LTST below zero.
     const MarsTime east = C::getMarsTime(date, -0.25);
     EXPECT_LT(east.lmst, 0.1);
     EXPECT_LT(east.ltst, 0);

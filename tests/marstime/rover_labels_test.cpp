@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -133,6 +134,15 @@ TEST(RoverLabels, EveryLabelHasAFreshRandomIdentifier) {
     }
     EXPECT_EQ(ids.size(), 300u);
     EXPECT_FALSE(opportunityLabel(date).id.isNil());
+}
+
+TEST(RoverLabelsDeathTest, AnInstantThatIsNotFiniteStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Rover& rover : ROVERS) {
+        for (double date : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            EXPECT_DEATH(rover.label(date), "non-finite") << rover.name << " " << date;
+        }
+    }
 }
 
 }  // namespace
