@@ -104,7 +104,6 @@ bool expect(std::string_view text, std::size_t& position, std::string_view accep
 // YYYY-MM-DDThh:mm[:ss[.fff]]Z
 std::optional<double> parseIso8601(std::string_view text) {
     std::size_t at = 0;
-    UtcFields f;
     const auto year = digits(text, at, 4);
     if (!year || !expect(text, at, "-")) return std::nullopt;
     const auto month = digits(text, at, 2);
@@ -115,7 +114,7 @@ std::optional<double> parseIso8601(std::string_view text) {
     if (!hour || !expect(text, at, ":")) return std::nullopt;
     const auto minute = digits(text, at, 2);
     if (!minute) return std::nullopt;
-    f = {*year, *month, *day, *hour, *minute, 0};
+    UtcFields f{*year, *month, *day, *hour, *minute, 0};
     if (expect(text, at, ":")) {
         const auto second = digits(text, at, 2);
         if (!second) return std::nullopt;
@@ -150,7 +149,6 @@ std::variant<CuriosityTime, UsageError> parseCuriosityTime(
     const auto bad = [](std::string_view name, std::string_view kind, std::string_view text) {
         return UsageError{fmt::format("--from-msl: {} must be {}, got \"{}\"", name, kind, text)};
     };
-    CuriosityTime time;
     // Sols beyond ten million lie far outside the supported years anyway.
     const auto sol = parseInteger<std::int64_t>(values[0]);
     if (!sol || *sol < -10'000'000 || *sol > 10'000'000)
@@ -161,8 +159,7 @@ std::variant<CuriosityTime, UsageError> parseCuriosityTime(
     if (!minutes) return bad("MINUTES", "an integer", values[2]);
     const auto seconds = parseReal(values[3]);
     if (!seconds) return bad("SECONDS", "a number", values[3]);
-    time = {*sol, *hours, *minutes, *seconds};
-    return time;
+    return CuriosityTime{*sol, *hours, *minutes, *seconds};
 }
 
 std::variant<Options, UsageError> parseArguments(std::span<const std::string_view> args) {
