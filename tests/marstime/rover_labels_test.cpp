@@ -122,7 +122,7 @@ TEST(RoverLabels, RoundTripThroughCuriosityLocalTime) {
 }
 
 TEST(RoverLabels, EveryLabelHasAFreshRandomIdentifier) {
-    std::set<Uuid> ids;
+    std::set<platform::Uuid> ids;
     const double date = utc(2024, 1, 1);
     for (int i = 0; i < 100; ++i) {
         for (const Rover& rover : ROVERS) {
