@@ -10,10 +10,10 @@ namespace widget {
 class RoverResolutionResult final : public platform::widgetkit::EnumResolutionResult {
 public:
     static RoverResolutionResult successWithResolvedRover(Rover rover) {
-        return RoverResolutionResult(successWithResolvedValue(rawValue(rover)));
+        return RoverResolutionResult(successWithResolvedValue(widget::rawValue(rover)));
     }
     static RoverResolutionResult confirmationRequiredWithRoverToConfirm(Rover rover) {
-        return RoverResolutionResult(confirmationRequiredWithValueToConfirm(rawValue(rover)));
+        return RoverResolutionResult(confirmationRequiredWithValueToConfirm(widget::rawValue(rover)));
     }
 
 private:
@@ -23,10 +23,10 @@ private:
 class BackgroundColorResolutionResult final : public platform::widgetkit::EnumResolutionResult {
 public:
     static BackgroundColorResolutionResult successWithResolvedBackgroundColor(BackgroundColor color) {
-        return BackgroundColorResolutionResult(successWithResolvedValue(rawValue(color)));
+        return BackgroundColorResolutionResult(successWithResolvedValue(widget::rawValue(color)));
     }
     static BackgroundColorResolutionResult confirmationRequiredWithBackgroundColorToConfirm(BackgroundColor color) {
-        return BackgroundColorResolutionResult(confirmationRequiredWithValueToConfirm(rawValue(color)));
+        return BackgroundColorResolutionResult(confirmationRequiredWithValueToConfirm(widget::rawValue(color)));
     }
 
 private:

@@ -33,7 +33,7 @@ public:
     const std::string& displayName() const { return displayName_; }
     const std::string& description() const { return description_; }
     const std::vector<WidgetFamily>& supportedFamilies() const { return families_; }
-    bool contentMarginsDisabled() const { return contentMarginsDisabled_; }
+    bool hasContentMarginsDisabled() const { return contentMarginsDisabled_; }
 
     // The parameters the configuration sheet offers and the host stores.
     virtual const IntentDefinition& intentDefinition() const = 0;
