@@ -1,28 +1,26 @@
 #pragma once
-// A QGuiApplication on the offscreen platform for the whole test program: fonts and
-// painting work without a display.
+// A QApplication on the offscreen platform for the whole test program: fonts and
+// painting work without a display. It lives until the process ends, so objects cached in
+// function-local statics (pictures, fonts) never outlive it.
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace widget_test {
 
 class OffscreenApplication final : public ::testing::Environment {
 public:
     void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        static int argc = 1;
+        static char name[] = "widget_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static QApplication* const app = new QApplication(argc, argv);
+            (void)app;
+        }
     }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "widget_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
 };
 
 }  // namespace widget_test

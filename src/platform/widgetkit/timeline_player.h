@@ -37,6 +37,9 @@ public:
     void reload();
     // The wake timer fired (possibly late, or early after a clock change).
     void wake();
+    // Forgets the timeline, so the next update asks for a new one (a configuration change
+    // while paused).
+    void invalidate() { haveTimeline_ = false; }
     // Stops all waking (screen locked, window hidden); resume() catches up at once.
     void pause();
     void resume();

@@ -73,24 +73,30 @@ void WidgetWindow::store() {
 void WidgetWindow::setParameters(const IntentArchive& parameters) {
     configuration_.parameters = parameters;
     store();
-    if (!player_.isPaused()) player_.reload();
+    refreshTimeline();
 }
 
 void WidgetWindow::setFamily(WidgetFamily family) {
     configuration_.family = family;
     setFixedSize(familySize(family).toSize());
     store();
-    if (!player_.isPaused()) player_.reload();
+    refreshTimeline();
     update();
+}
+
+void WidgetWindow::refreshTimeline() {
+    if (player_.isPaused()) {
+        player_.invalidate();
+    } else {
+        player_.reload();
+    }
 }
 
 void WidgetWindow::updatePause() {
     const bool minimised = windowState() & Qt::WindowMinimized;
     const bool shouldPlay = visible_ && !minimised && !lockMonitor_.isLocked();
     if (shouldPlay && player_.isPaused()) {
-        // Configuration or family may have changed while paused: start from a fresh timeline.
         player_.resume();
-        player_.reload();
     } else if (!shouldPlay && !player_.isPaused()) {
         player_.pause();
     }

@@ -46,6 +46,7 @@ protected:
 
 private:
     void store();
+    void refreshTimeline();
     void updatePause();
     void editWidget();
     void removeWidget();
