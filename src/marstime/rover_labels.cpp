@@ -3,7 +3,7 @@
 #include "marstime/mars_time_conversion.h"
 #include "marstime/mission_registry.h"
 
-#include <fmt/core.h>
+#include <fmt/compile.h>
 
 #include <cmath>
 #include <cstdint>
@@ -27,10 +27,12 @@ std::int64_t truncated(double value) {
     return static_cast<std::int64_t>(value);
 }
 
+// printf's "%03d" and "%02d:%02d": zero-padded to the width, a minus sign counted in it.
 SolLabel makeLabel(std::int64_t sol, std::int64_t hours, std::int64_t minutes) {
     SolLabel label;
-    label.sol = fmt::format("{:03d}", sol);
-    label.time = fmt::format("{:02d}:{:02d}", hours, minutes);
+    char text[48];
+    label.sol.assign(text, fmt::format_to(text, FMT_COMPILE("{:03d}"), sol));
+    label.time.assign(text, fmt::format_to(text, FMT_COMPILE("{:02d}:{:02d}"), hours, minutes));
     return label;
 }
 
@@ -51,7 +53,10 @@ SolLabel siteLabel(const MarsTime& time, double solOffset, std::int64_t firstSol
 }  // namespace
 
 SolLabel opportunityLabel(double date) {
-    const auto mission = MissionRegistry::shared().mission("Opportunity");
+    // Read in place: no shared_ptr copy (two atomic operations) on this hot path.
+    const auto& missions = MissionRegistry::shared().missions();
+    const auto entry = missions.find("Opportunity");
+    const Mission* mission = entry == missions.end() ? nullptr : entry->second.get();
     if (!mission || !mission->epoch) stop("the mission registry has no Opportunity epoch");
     const double elapsed = date - *mission->epoch;
     const double marsSeconds = elapsed / Mission::EARTH_SECS_PER_MARS_SEC;
