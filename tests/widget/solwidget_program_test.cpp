@@ -124,7 +124,7 @@ TEST(SolwidgetProgram, AMalformedInstanceFileIsReportedAndLeftForTheUser) {
     process.start(SOLWIDGET_PROGRAM, {"--instance", "desk"});
     ASSERT_TRUE(process.waitForStarted());
     QByteArray err;
-    for (int i = 0; i < 100 && !err.contains('\n'); ++i) {
+    for (int i = 0; i < 100 && !err.contains("desk.conf"); ++i) {
         process.waitForReadyRead(100);
         err += process.readAllStandardError();
     }
