@@ -3,10 +3,12 @@
 
 #include "fake_clock.h"
 #include "offscreen_application.h"
+#include "platform/widgetkit/configuration_sheet.h"
 #include "platform/widgetkit/widget_window.h"
 #include "widget/mars_day.h"
 #include "widget/mars_day_configuration_intent.h"
 
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +93,26 @@ TEST_F(WidgetWindowTest, DraggingMovesTheWindowAndKeepsThePosition) {
     EXPECT_EQ(window->pos(), QPoint(140, 140));
     ASSERT_TRUE(stored().position.has_value());
     EXPECT_EQ(*stored().position, std::make_pair(140, 140));
+}
+
+TEST(ConfigurationSheet, OffersTheDefinitionsCasesAndReportsEveryChoice) {
+    const auto& definition = widget::MarsDayConfigurationIntent::definition();
+    std::vector<IntentArchive> changes;
+    ConfigurationSheet sheet(definition, {{"rover", 2}}, [&](const IntentArchive& p) { changes.push_back(p); });
+    const auto choosers = sheet.findChildren<QComboBox*>();
+    ASSERT_EQ(choosers.size(), 2);
+    QComboBox* rover = choosers[0];
+    QComboBox* background = choosers[1];
+    EXPECT_EQ(rover->count(), 4);
+    EXPECT_EQ(background->count(), 8);
+    EXPECT_EQ(rover->currentData().toInt(), 2);       // the stored value
+    EXPECT_EQ(background->currentData().toInt(), 0);  // unset shows the default
+
+    const int white = background->findData(5);
+    background->setCurrentIndex(white);
+    emit background->activated(white);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes.back(), (IntentArchive{{"rover", 2}, {"bgColor", 5}}));
 }
 
 }  // namespace
