@@ -30,7 +30,7 @@ const char* const kUsage =
     "  --rover          0 default (Perseverance), 1 Opportunity, 2 Curiosity, 3 Perseverance\n"
     "  --bg             0 default, 1 red, 2 blue, 3 green, 4 orange, 5 white, 6 dark gray, 7 system\n"
     "  --at             the instant, e.g. 2024-01-01T00:00:00Z (UTC unless an offset is given;\n"
-    "                   default now)\n"
+    "                   years 1800 to 2999; default now)\n"
     "  --scale          device pixels per logical pixel, 0.25 to 8 (default 1)\n";
 
 namespace {
@@ -94,9 +94,18 @@ bool setEnum(Options& options, const std::string& name, const std::string& value
     return true;
 }
 
+// The Mars time of the labels is defined from 1800 to 3000.
+constexpr double kEarliestInstant = -5364662400.0;  // 1800-01-01T00:00:00Z
+constexpr double kLatestInstant = 32503680000.0;    // 3000-01-01T00:00:00Z
+
 bool setInstant(Options& options, const std::string& value, std::optional<double>& out) {
     out = parseInstant(value);
-    if (!out) options.fail(fmt::format("--at '{}': expected an ISO 8601 date and time, e.g. 2024-01-01T00:00:00Z", value));
+    if (!out) {
+        options.fail(fmt::format("--at '{}': expected an ISO 8601 date and time, e.g. 2024-01-01T00:00:00Z", value));
+    } else if (*out < kEarliestInstant || *out >= kLatestInstant) {
+        options.fail(fmt::format("--at '{}': the widget shows instants from the year 1800 to 2999", value));
+        out.reset();
+    }
     return out.has_value();
 }
 

@@ -48,6 +48,11 @@ int render(int argc, char** argv, const solwidget::RenderCommand& command) {
 }
 
 int host(int argc, char** argv, const solwidget::HostCommand& command) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "solwidget: no display to show the widget on (render and print work without one)\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("solwidget"));
     QApplication::setQuitOnLastWindowClosed(true);

@@ -49,6 +49,7 @@ TEST(SolwidgetProgram, PrintsTheWidgetText) {
     EXPECT_EQ(solwidget({"print", "--rover", "2", "--at", "2024-01-01T00:00:00"}).out, "CURIOSITY Sol 4053 23:23\n");
     EXPECT_EQ(solwidget({"print", "--rover", "2", "--at", "2024-01-01T01:00:00+01:00"}).out, "CURIOSITY Sol 4053 23:23\n");
     EXPECT_TRUE(solwidget({"print"}).out.startsWith("PERSEVERANCE Sol "));
+    EXPECT_EQ(solwidget({"print", "--rover", "1", "--at", "2004-01-24T15:08:59Z"}).out, "OPPORTUNITY Sol 001 00:00\n");
 }
 
 TEST(SolwidgetProgram, RendersEachFamilyToAPng) {
@@ -83,6 +84,8 @@ TEST(SolwidgetProgram, BadArgumentsExitWithStatusTwoAndOneLine) {
         {"print", "--rover", "4"},
         {"print", "--rover", "one"},
         {"print", "--at", "yesterday"},
+        {"print", "--at", "1799-12-31T23:59:59Z"},
+        {"render", "--out", "x.png", "--at", "3000-01-01T00:00:00Z"},
         {"render", "--family", "small"},  // no --out
         {"render", "--out", "x.png", "--family", "huge"},
         {"render", "--out", "x.png", "--bg", "8"},
