@@ -5,6 +5,8 @@
 namespace platform::widgetkit {
 
 SessionLockMonitor::SessionLockMonitor(QObject* parent) : QObject(parent) {
+    // Without an announced session bus, asking for one could autolaunch a bus daemon.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     // The freedesktop interface and GNOME's own both announce the screen saver's state.

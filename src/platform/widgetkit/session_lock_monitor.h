@@ -1,6 +1,7 @@
 #pragma once
 // Tells whether the desktop session is locked (screen saver active), when the desktop
-// announces it on the session bus. Without a session bus it never reports a lock.
+// announces it on the session bus (org.freedesktop.ScreenSaver or org.gnome.ScreenSaver
+// ActiveChanged). Without a session bus it never reports a lock.
 
 #include <QObject>
 
