@@ -66,6 +66,20 @@ TEST_F(WidgetWindowTest, PlaysOnlyWhileShown) {
     EXPECT_EQ(window->player().timelinesRequested(), 2);
 }
 
+TEST_F(WidgetWindowTest, PausesWhileTheSessionIsLocked) {
+    auto window = open({"MarsDay", WidgetFamily::systemSmall, std::nullopt, {}});
+    window->show();
+    auto* monitor = window->findChild<SessionLockMonitor*>();
+    ASSERT_NE(monitor, nullptr);
+    // What the desktop's screen saver announces on the session bus.
+    QMetaObject::invokeMethod(monitor, "screenSaverActiveChanged", Qt::DirectConnection, Q_ARG(bool, true));
+    EXPECT_TRUE(window->player().isPaused());
+    clock_.advance(600);
+    QMetaObject::invokeMethod(monitor, "screenSaverActiveChanged", Qt::DirectConnection, Q_ARG(bool, false));
+    EXPECT_FALSE(window->player().isPaused());
+    EXPECT_EQ(window->player().timelinesRequested(), 2);  // the old timeline ended while locked
+}
+
 TEST_F(WidgetWindowTest, SizesAndParametersApplyAtOnceAndAreKept) {
     auto window = open({"MarsDay", WidgetFamily::systemSmall, std::nullopt, {}});
     window->show();

@@ -42,7 +42,8 @@ WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetConfiguration> widget, In
           [this](const ViewTimelineEntry& entry) {
               view_ = entry.view;
               update();
-          }) {
+          }),
+      lockMonitor_(this) {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(QString::fromStdString(widget_->displayName()));
     setFixedSize(familySize(configuration_.family).toSize());
