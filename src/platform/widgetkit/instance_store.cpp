@@ -1,10 +1,10 @@
 #include "platform/widgetkit/instance_store.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
