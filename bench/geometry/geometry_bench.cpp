@@ -51,6 +51,22 @@ void exportGeometry(benchmark::State& state, Make make) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (mesh->vertexDataSize() + mesh->indexDataSize())));
 }
 
+// The renderer's own share of an export: constructing scene::Geometry (it derives bounds, a
+// bounding sphere and a triangle hierarchy) from sources already copied out of the mesh.
+void sceneGeometryConstruction(benchmark::State& state, Make make) {
+    QuietLog quiet;
+    auto mesh = make();
+    const auto exported = mesh->geometry();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<scene::GeometrySource> sources = exported->sources();
+        scene::GeometryElement element = exported->element();
+        state.ResumeTiming();
+        scene::Geometry geometry(std::move(sources), std::move(element));
+        benchmark::DoNotOptimize(&geometry);
+    }
+}
+
 // The floor: one memcpy of the mesh's vertex and index bytes into fresh memory.
 void memcpyFloor(benchmark::State& state, Make make) {
     QuietLog quiet;
@@ -70,6 +86,7 @@ void memcpyFloor(benchmark::State& state, Make make) {
 
 BENCHMARK_CAPTURE(build, sphere_8_100_100, planet)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(exportGeometry, sphere_8_100_100, planet)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(sceneGeometryConstruction, sphere_8_100_100, planet)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(memcpyFloor, sphere_8_100_100, planet)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(build, disc_landmark, landmarkDisc)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(exportGeometry, disc_landmark, landmarkDisc)->Unit(benchmark::kMicrosecond);
