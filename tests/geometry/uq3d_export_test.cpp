@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,7 +21,8 @@ struct Outcome {
 };
 
 Outcome runExport(const std::string& arguments) {
-    const std::string errFile = ::testing::TempDir() + "uq3d-export.err";
+    // One file per process: ctest runs the cases of this program side by side.
+    const std::string errFile = ::testing::TempDir() + "uq3d-export-" + std::to_string(getpid()) + ".err";
     const std::string command = std::string(AREOLUX_BINARY_DIR) + "/bin/uq3d-export " + arguments + " 2>" + errFile;
     Outcome run{-1, {}, {}};
     FILE* pipe = popen(command.c_str(), "r");
@@ -34,6 +36,7 @@ Outcome runExport(const std::string& arguments) {
         while ((n = std::fread(buffer.data(), 1, buffer.size(), err)) > 0) run.err.append(buffer.data(), n);
         std::fclose(err);
     }
+    std::remove(errFile.c_str());
     return run;
 }
 
