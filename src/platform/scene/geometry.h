@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/math_types.h"
+#include "platform/scene/triangle_bvh.h"
 
 namespace scene {
 
@@ -52,10 +53,27 @@ public:
     Vector3 boundsMin() const { return boundsMin_; }
     Vector3 boundsMax() const { return boundsMax_; }
 
+    // Derived once at construction for culling and hit testing.
+    // A sphere around the bounds' centre that holds every position.
+    Vector3 boundingSphereCenter() const { return sphereCenter_; }
+    float boundingSphereRadius() const { return sphereRadius_; }
+    // For a closed mesh whose positions all lie on one sphere (a tessellated ball): the radius of
+    // a sphere about boundingSphereCenter() that the mesh wholly contains, so anything behind it is
+    // hidden. 0 for every other mesh.
+    float occluderRadius() const { return occluderRadius_; }
+    // The triangles, for ray queries. Empty when there are none.
+    const TriangleBvh& triangleBvh() const { return *bvh_; }
+
 private:
+    void analyseShape(const std::vector<Vector3>& positions, const std::vector<std::uint16_t>& indices);
+
     std::vector<GeometrySource> sources_;
     GeometryElement element_;
     Vector3 boundsMin_, boundsMax_;
+    Vector3 sphereCenter_;
+    float sphereRadius_ = 0;
+    float occluderRadius_ = 0;
+    std::shared_ptr<const TriangleBvh> bvh_;
 };
 
 }  // namespace scene

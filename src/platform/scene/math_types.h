@@ -3,6 +3,7 @@
 // All are 32-bit float records except Point, which is two doubles (a 2D view or texture point).
 
 #include <array>
+#include <cstddef>
 
 namespace scene {
 
@@ -21,6 +22,12 @@ struct Vector4 {
 struct Point {
     double x = 0, y = 0;
     friend bool operator==(const Point&, const Point&) = default;
+};
+
+// A view size in the same units as Point (logical pixels of a view).
+struct Size {
+    double width = 0, height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
 };
 
 // A 4×4 matrix as 16 floats. Element 4·i + j is row i, column j in the row-vector convention

@@ -1,0 +1,84 @@
+#include "platform/scene/gl/offscreen.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+
+#include "platform/scene/gl/surface_format.h"
+
+namespace scene {
+
+struct OffscreenRenderer::Impl {
+    QOffscreenSurface surface;
+    QOpenGLContext context;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    GLRenderer renderer;
+    bool ready = false;
+
+    ~Impl() {
+        if (ready && context.makeCurrent(&surface)) {
+            fbo.reset();
+            renderer.releaseResources();
+            context.doneCurrent();
+        }
+    }
+};
+
+OffscreenRenderer::OffscreenRenderer() : impl_(std::make_unique<Impl>()) {}
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+GLRenderer& OffscreenRenderer::renderer() { return impl_->renderer; }
+
+bool OffscreenRenderer::initialize(std::string* error) {
+    if (impl_->ready) return true;
+    QSurfaceFormat format = sceneSurfaceFormat();
+    impl_->surface.setFormat(format);
+    impl_->surface.create();
+    impl_->context.setFormat(format);
+    if (!impl_->context.create() || !impl_->surface.isValid() || !impl_->context.makeCurrent(&impl_->surface)) {
+        if (error) *error = "OpenGL 3.3 is required, but no OpenGL context could be created";
+        return false;
+    }
+    std::string reason;
+    if (!impl_->renderer.initialize(&reason)) {
+        impl_->context.doneCurrent();
+        if (error) *error = reason;
+        return false;
+    }
+    impl_->ready = true;
+    return true;
+}
+
+QImage OffscreenRenderer::render(int width, int height, double timeSeconds) {
+    if (!impl_->ready || width <= 0 || height <= 0) return {};
+    if (!impl_->context.makeCurrent(&impl_->surface)) return {};
+    if (!impl_->fbo || impl_->fbo->width() != width || impl_->fbo->height() != height) {
+        impl_->fbo = std::make_unique<QOpenGLFramebufferObject>(width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (!impl_->fbo->isValid()) {
+            impl_->fbo.reset();
+            return {};
+        }
+    }
+    impl_->fbo->bind();
+    impl_->renderer.render(width, height, Size{double(width), double(height)}, timeSeconds);
+    QImage image = impl_->fbo->toImage(true);  // top row first, as QImage expects
+    impl_->fbo->release();
+    return image.convertToFormat(QImage::Format_RGBA8888);
+}
+
+QImage renderSceneToImage(ScenePtr scene, NodePtr pointOfView, int width, int height, std::string* error) {
+    OffscreenRenderer offscreen;
+    if (!offscreen.initialize(error)) return {};
+    offscreen.renderer().scene = std::move(scene);
+    offscreen.renderer().pointOfView = std::move(pointOfView);
+    QImage image = offscreen.render(width, height, 0);
+    if (image.isNull() && error) *error = "the image could not be drawn";
+    return image;
+}
+
+bool openGLAvailable(std::string* reason) {
+    OffscreenRenderer probe;
+    return probe.initialize(reason);
+}
+
+}  // namespace scene

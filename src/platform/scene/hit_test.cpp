@@ -1,0 +1,108 @@
+#include "platform/scene/hit_test.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/material.h"
+#include "platform/scene/vector_math.h"
+
+namespace scene {
+
+namespace {
+
+Matrix4 viewProjection(const Camera& camera, const Matrix4& povWorld, Size viewSize) {
+    double aspect = viewSize.height > 0 ? viewSize.width / viewSize.height : 1;
+    return inverse(povWorld) * camera.projectionTransform(aspect);
+}
+
+const Camera* cameraOf(const Node* pov) { return pov && pov->camera ? pov->camera.get() : nullptr; }
+
+}  // namespace
+
+Ray rayThroughViewPoint(const Camera& camera, const Matrix4& povWorld, Size viewSize, Point p) {
+    Matrix4 inv = inverse(viewProjection(camera, povWorld, viewSize));
+    float nx = viewSize.width > 0 ? static_cast<float>(2 * p.x / viewSize.width - 1) : 0;
+    float ny = viewSize.height > 0 ? static_cast<float>(1 - 2 * p.y / viewSize.height) : 0;
+    Vector3 nearPoint = transformPoint(inv, {nx, ny, -1});
+    Vector3 farPoint = transformPoint(inv, {nx, ny, 1});
+    return {nearPoint, normalize(farPoint - nearPoint)};
+}
+
+Vector3 projectPoint(const Camera& camera, const Matrix4& povWorld, Size viewSize, Vector3 world) {
+    Vector4 clip = transformVector(viewProjection(camera, povWorld, viewSize), {world.x, world.y, world.z, 1});
+    if (clip.w == 0) return {0, 0, 0};
+    float x = clip.x / clip.w, y = clip.y / clip.w, z = clip.z / clip.w;
+    return {static_cast<float>((x + 1) / 2 * viewSize.width), static_cast<float>((1 - y) / 2 * viewSize.height), (z + 1) / 2};
+}
+
+std::vector<HitTestResult> hitTestRay(const Presentation& presentation, Ray ray, const HitTestOptions& options) {
+    std::vector<HitTestResult> results;
+    for (const PresentedNode& pn : presentation.nodes) {
+        const Node& node = *pn.node;
+        const Geometry* g = node.geometry.get();
+        if (!g || g->triangleBvh().empty()) continue;
+        if ((node.categoryBitMask & options.categoryBitMask) == 0) continue;
+        if (pn.hidden && options.hiddenNodes == HiddenNodes::ignore) continue;
+        const Matrix4& world = pn.world;
+        // Bounding sphere first.
+        Vector3 centre = transformPoint(world, g->boundingSphereCenter());
+        float scale = std::max({length(Vector3{world[0], world[1], world[2]}), length(Vector3{world[4], world[5], world[6]}),
+                                length(Vector3{world[8], world[9], world[10]})});
+        float radius = g->boundingSphereRadius() * scale;
+        Vector3 oc = centre - ray.origin;
+        float along = dot(oc, ray.direction);
+        float miss2 = dot(oc, oc) - along * along;
+        if (miss2 > radius * radius * 1.0001f + 1e-12f) continue;
+        if (along < -radius) continue;  // wholly behind the origin
+        // Then the triangles, in the node's space.
+        Matrix4 inv = inverse(world);
+        Vector3 o = transformPoint(inv, ray.origin);
+        Vector3 d = transformDirection(inv, ray.direction);
+        auto material = g->firstMaterial();
+        bool cull = options.backFaceCulling && !(material && material->doubleSided);
+        RayHit hit;
+        if (!g->triangleBvh().intersect(o, d, cull, hit, 3.4e38f, options.firstFoundOnly)) continue;
+        HitTestResult r;
+        r.node = std::const_pointer_cast<Node>(node.shared_from_this());
+        r.localCoordinates = o + d * hit.t;
+        r.worldCoordinates = transformPoint(world, r.localCoordinates);
+        r.distance = length(r.worldCoordinates - ray.origin);
+        r.faceIndex = hit.triangle;
+        r.hidden = pn.hidden;
+        const auto& idx = g->element().indices;
+        std::size_t t3 = static_cast<std::size_t>(hit.triangle) * 3;
+        const auto* pos = g->source(SourceSemantic::vertex);
+        Vector3 a = pos->vectors[idx[t3]], b = pos->vectors[idx[t3 + 1]], c = pos->vectors[idx[t3 + 2]];
+        Vector3 n = cross(b - a, c - a);
+        // Normals transform with the inverse transpose: n' = inv · n in the row-vector convention.
+        Vector3 worldNormal{inv[0] * n.x + inv[1] * n.y + inv[2] * n.z, inv[4] * n.x + inv[5] * n.y + inv[6] * n.z,
+                            inv[8] * n.x + inv[9] * n.y + inv[10] * n.z};
+        r.worldNormal = normalize(hit.frontFace ? worldNormal : -worldNormal);
+        if (const auto* uv = g->source(SourceSemantic::texcoord); uv && uv->points.size() == pos->vectors.size()) {
+            Point ta = uv->points[idx[t3]], tb = uv->points[idx[t3 + 1]], tc = uv->points[idx[t3 + 2]];
+            double w0 = 1.0 - hit.u - hit.v;
+            r.textureCoordinates = {w0 * ta.x + hit.u * tb.x + hit.v * tc.x, w0 * ta.y + hit.u * tb.y + hit.v * tc.y};
+        }
+        results.push_back(std::move(r));
+    }
+    std::stable_sort(results.begin(), results.end(), [](const HitTestResult& a, const HitTestResult& b) {
+        if (a.hidden != b.hidden) return !a.hidden;
+        return a.distance < b.distance;
+    });
+    return results;
+}
+
+std::vector<HitTestResult> hitTest(const Presentation& presentation, const Camera& camera, Size viewSize, Point viewPoint,
+                                   const HitTestOptions& options) {
+    if (!(viewSize.width > 0 && viewSize.height > 0)) return {};
+    return hitTestRay(presentation, rayThroughViewPoint(camera, presentation.pointOfViewWorld, viewSize, viewPoint), options);
+}
+
+std::vector<HitTestResult> hitTest(const Scene& scene, const Node* pointOfView, Size viewSize, Point viewPoint,
+                                   const HitTestOptions& options) {
+    const Camera* camera = cameraOf(pointOfView);
+    if (!camera) return {};
+    return hitTest(present(scene, pointOfView), *camera, viewSize, viewPoint, options);
+}
+
+}  // namespace scene

@@ -1,0 +1,62 @@
+#pragma once
+// Hit testing on the CPU: which nodes lie under a point of a view.
+//
+// The ray runs from the point of view through the view point; nodes are tested with their world
+// bounding sphere first, then their actual triangles (through a per-geometry bounding-volume
+// hierarchy). Results come nearest first; hidden nodes follow all visible ones.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/math_types.h"
+#include "platform/scene/node.h"
+#include "platform/scene/presentation.h"
+#include "platform/scene/scene.h"
+
+namespace scene {
+
+struct HitTestResult {
+    NodePtr node;
+    Vector3 worldCoordinates;
+    Vector3 localCoordinates;  // in the node's space
+    Vector3 worldNormal;       // of the hit face, unit length
+    float distance = 0;        // from the ray origin (the camera, or the near plane for orthographic)
+    int faceIndex = -1;        // triangle number in the geometry's element
+    Point textureCoordinates;  // interpolated, when the geometry has them
+    bool hidden = false;       // the node or an ancestor is hidden
+};
+
+enum class HiddenNodes { last, ignore };
+
+struct HitTestOptions {
+    // Category bits a node must share to be tested.
+    unsigned categoryBitMask = ~0u;
+    HiddenNodes hiddenNodes = HiddenNodes::last;
+    // Ignore faces seen from behind unless the material is double-sided.
+    bool backFaceCulling = true;
+    // Stop at the first triangle found along the ray in each node (faster; only one result per node
+    // is ever returned anyway).
+    bool firstFoundOnly = false;
+};
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;  // unit length
+};
+
+// The world ray through a view point (origin top left, y down, in the view's units).
+Ray rayThroughViewPoint(const Camera& camera, const Matrix4& pointOfViewWorld, Size viewSize, Point viewPoint);
+
+// Projects a world point to view coordinates; z is the depth in 0 (near) … 1 (far).
+Vector3 projectPoint(const Camera& camera, const Matrix4& pointOfViewWorld, Size viewSize, Vector3 world);
+
+// The hit test itself. Without a point of view (or one without a camera) the result is empty.
+std::vector<HitTestResult> hitTest(const Scene& scene, const Node* pointOfView, Size viewSize, Point viewPoint,
+                                   const HitTestOptions& options = {});
+// The same on an already evaluated presentation (the renderer reuses its last frame's).
+std::vector<HitTestResult> hitTest(const Presentation& presentation, const Camera& camera, Size viewSize,
+                                   Point viewPoint, const HitTestOptions& options = {});
+std::vector<HitTestResult> hitTestRay(const Presentation& presentation, Ray ray, const HitTestOptions& options = {});
+
+}  // namespace scene

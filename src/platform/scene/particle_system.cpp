@@ -1,0 +1,205 @@
+#include "platform/scene/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/resources/resource_directory.h"
+#include "platform/scene/json_value.h"
+#include "platform/scene/vector_math.h"
+
+namespace scene {
+
+namespace {
+
+constexpr std::uintmax_t maxFileBytes = 1 << 20;
+
+// Reads the keys of a particle file into a system, rejecting wrong types and ranges.
+class Reader {
+public:
+    Reader(const json::Object& object, std::string& error) : o_(object), error_(error) {}
+
+    bool number(const char* key, float& out, double lo = -1e30, double hi = 1e30) {
+        auto it = o_.find(key);
+        if (it == o_.end()) return true;
+        const double* v = it->second.number();
+        if (!v || *v < lo || *v > hi) return bad(key);
+        out = static_cast<float>(*v);
+        return true;
+    }
+    bool text(const char* key, std::string& out) {
+        auto it = o_.find(key);
+        if (it == o_.end()) return true;
+        const std::string* v = it->second.string();
+        if (!v) return bad(key);
+        out = *v;
+        return true;
+    }
+    bool color(const char* key, Color& out) {
+        auto it = o_.find(key);
+        if (it == o_.end()) return true;
+        const json::Array* a = it->second.array();
+        if (!a || (a->size() != 3 && a->size() != 4)) return bad(key);
+        float c[4] = {1, 1, 1, 1};
+        for (std::size_t i = 0; i < a->size(); ++i) {
+            const double* v = (*a)[i].number();
+            if (!v || *v < 0 || *v > 1) return bad(key);
+            c[i] = static_cast<float>(*v);
+        }
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    const json::Object* object(const char* key, bool& ok) {
+        auto it = o_.find(key);
+        if (it == o_.end()) return nullptr;
+        const json::Object* v = it->second.object();
+        if (!v) ok = bad(key);
+        return v;
+    }
+
+private:
+    bool bad(const char* key) {
+        error_ = std::string("invalid value for \"") + key + "\"";
+        return false;
+    }
+    const json::Object& o_;
+    std::string& error_;
+};
+
+}  // namespace
+
+std::shared_ptr<ParticleSystem> ParticleSystem::fromJson(std::string_view text, std::string* errorOut) {
+    std::string error;
+    auto fail = [&]() -> std::shared_ptr<ParticleSystem> {
+        if (errorOut) *errorOut = error;
+        return nullptr;
+    };
+    auto document = json::parse(text, &error);
+    if (!document) return fail();
+    const json::Object* root = document->object();
+    if (!root) {
+        error = "the file is not a JSON object";
+        return fail();
+    }
+    auto ps = std::make_shared<ParticleSystem>();
+    Reader r(*root, error);
+    float version = 1, maxCount = static_cast<float>(ps->maximumParticleCount), seed = static_cast<float>(ps->seed);
+    bool ok = r.number("version", version, 1, 1) && r.number("birthRate", ps->birthRate, 0, 1e7) &&
+              r.number("warmupDuration", ps->warmupDuration, 0, 3600) &&
+              r.number("lifeSpan", ps->particleLifeSpan, 0, 1e6) &&
+              r.number("lifeSpanVariation", ps->particleLifeSpanVariation, 0, 1e6) &&
+              r.number("speed", ps->particleVelocity) && r.number("speedVariation", ps->particleVelocityVariation, 0) &&
+              r.number("speedFactor", ps->speedFactor, 0) && r.number("size", ps->particleSize, 0) &&
+              r.number("sizeVariation", ps->particleSizeVariation, 0) && r.color("color", ps->particleColor) &&
+              r.number("colorVariation", ps->particleColorVariation, 0, 1) && r.text("image", ps->particleImageName) &&
+              r.number("maximumParticles", maxCount, 0, 1e7) && r.number("seed", seed, 0, 4294967295.0);
+    if (!ok) return fail();
+    ps->maximumParticleCount = static_cast<std::size_t>(maxCount);
+    ps->seed = static_cast<std::uint32_t>(seed);
+    if (const json::Object* emitter = r.object("emitter", ok)) {
+        Reader e(*emitter, error);
+        std::string shape = "sphere", birth = "surface";
+        if (!e.text("shape", shape) || !e.number("radius", ps->emitterRadius, 0) || !e.text("birthLocation", birth))
+            return fail();
+        if (shape == "sphere") ps->emitterShape = EmitterShape::sphere;
+        else if (shape == "point") ps->emitterShape = EmitterShape::point;
+        else return error = "invalid value for \"shape\"", fail();
+        if (birth == "surface") ps->birthLocation = BirthLocation::surface;
+        else if (birth == "volume") ps->birthLocation = BirthLocation::volume;
+        else return error = "invalid value for \"birthLocation\"", fail();
+    }
+    if (!ok) return fail();
+    if (!ps->particleImageName.empty() && !platform::ResourceDirectory::isSafeComponent(ps->particleImageName)) {
+        error = "invalid value for \"image\"";
+        return fail();
+    }
+    return ps;
+}
+
+std::shared_ptr<ParticleSystem> ParticleSystem::named(std::string_view name) {
+    return named(name, platform::ResourceDirectory::main());
+}
+
+std::shared_ptr<ParticleSystem> ParticleSystem::named(std::string_view name, const platform::ResourceDirectory& directory) {
+    std::string_view type = name.find('.') == std::string_view::npos ? "scnp" : "";
+    auto path = directory.find(name, type);
+    if (!path) {
+        std::cerr << "Particle system \"" << name << "\" not found in " << directory.root() << "\n";
+        return nullptr;
+    }
+    std::error_code ec;
+    auto size = std::filesystem::file_size(*path, ec);
+    if (ec || size > maxFileBytes) {
+        std::cerr << "Particle system " << *path << ": unreadable or larger than 1 MiB\n";
+        return nullptr;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto ps = fromJson(text.str(), &error);
+    if (!ps) std::cerr << "Particle system " << *path << ": " << error << "\n";
+    return ps;
+}
+
+void ParticleSystem::reset() {
+    particles_.clear();
+    emitted_ = 0;
+    birthDebt_ = 0;
+    random_.seed(seed);
+    started_ = true;
+    // Warm up in steps of a tenth of a second so particles spread out over their lives.
+    double remaining = warmupDuration;
+    while (remaining > 1e-9) {
+        double step = std::min(0.1, remaining);
+        advance(step);
+        remaining -= step;
+    }
+}
+
+void ParticleSystem::advance(double dt) {
+    if (!started_) reset();
+    if (!(dt > 0)) return;
+    double scaled = dt * speedFactor;
+    for (Particle& p : particles_) {
+        p.age += static_cast<float>(scaled);
+        p.position = p.position + p.velocity * static_cast<float>(scaled);
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifeSpan; }),
+                     particles_.end());
+    birthDebt_ += scaled * birthRate;
+    auto births = static_cast<std::size_t>(birthDebt_ + 1e-9);  // 0.1 s steps must not lose a birth to rounding
+    birthDebt_ -= static_cast<double>(births);
+    spawn(births);
+}
+
+void ParticleSystem::spawn(std::size_t count) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto vary = [&](float base, float variation) { return base + variation * (2 * unit(random_) - 1); };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (particles_.size() >= maximumParticleCount) {
+            ++emitted_;  // counted as born and immediately gone: keeps counts independent of the cap
+            continue;
+        }
+        // A uniformly distributed direction.
+        float z = 2 * unit(random_) - 1, a = 6.2831853f * unit(random_);
+        float rxy = std::sqrt(std::max(0.0f, 1 - z * z));
+        Vector3 dir{rxy * std::cos(a), rxy * std::sin(a), z};
+        float radius = emitterShape == EmitterShape::point ? 0.0f : emitterRadius;
+        if (birthLocation == BirthLocation::volume) radius *= std::cbrt(unit(random_));
+        Particle p;
+        p.position = dir * radius;
+        p.velocity = dir * vary(particleVelocity, particleVelocityVariation);
+        p.lifeSpan = std::max(0.0f, vary(particleLifeSpan, particleLifeSpanVariation));
+        p.size = std::max(0.0f, vary(particleSize, particleSizeVariation));
+        p.color = {std::clamp(vary(particleColor.r, particleColorVariation), 0.0f, 1.0f),
+                   std::clamp(vary(particleColor.g, particleColorVariation), 0.0f, 1.0f),
+                   std::clamp(vary(particleColor.b, particleColorVariation), 0.0f, 1.0f), particleColor.a};
+        ++emitted_;
+        if (p.lifeSpan > 0) particles_.push_back(p);
+    }
+}
+
+}  // namespace scene

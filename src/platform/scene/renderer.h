@@ -1,0 +1,64 @@
+#pragma once
+// What every renderer of a scene offers, independent of the graphics API: the scene and point of
+// view it shows, the per-frame delegate, display options and hit testing. The OpenGL renderer
+// (platform/scene/gl/gl_renderer.h) implements it; SceneView hosts one in a widget.
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/hit_test.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+
+namespace scene {
+
+class Renderer;
+
+// Called once per frame, before the frame is drawn, on the thread that draws (the GUI thread for
+// SceneView). `time` is seconds since the renderer started.
+class RendererDelegate {
+public:
+    virtual ~RendererDelegate();
+    virtual void updateAtTime(Renderer& renderer, double time) = 0;
+};
+
+enum DebugOptions : unsigned {
+    debugNone = 0,
+    debugShowBoundingBoxes = 1u << 0,
+    debugShowWireframe = 1u << 1,
+};
+
+enum class AntialiasingMode { none, multisampling2X, multisampling4X };
+
+class Renderer {
+public:
+    virtual ~Renderer();
+
+    ScenePtr scene;
+    // The node whose camera the scene is seen through. Without one nothing is drawn.
+    NodePtr pointOfView;
+    // Not owned; must outlive the renderer or be reset to null first.
+    RendererDelegate* delegate = nullptr;
+
+    // An overlay line with frames per second, draw calls and triangles.
+    std::atomic<bool> showsStatistics{false};
+    std::atomic<unsigned> debugOptions{debugNone};
+    int preferredFramesPerSecond = 60;
+    // What the view asks for; see the implementation for what a software rasteriser gets.
+    AntialiasingMode antialiasingMode = AntialiasingMode::multisampling4X;
+    // There is no built-in camera control: the application moves the point of view.
+    static constexpr bool allowsCameraControl = false;
+
+    // The size of the drawn view in the units of hit-test points (logical pixels).
+    virtual Size viewSize() const = 0;
+
+    // Nodes under a view point (origin top left, y down), nearest first. Evaluates the scene as
+    // it is now; callable on the GUI thread between frames.
+    std::vector<HitTestResult> hitTest(Point viewPoint, const HitTestOptions& options = {}) const;
+    // World point to view point with depth in z (0 near … 1 far), and back.
+    Vector3 projectPoint(Vector3 world) const;
+    Vector3 unprojectPoint(Vector3 viewPointAndDepth) const;
+};
+
+}  // namespace scene
