@@ -81,10 +81,15 @@ Image bundleImage(std::string_view name, std::string_view type, const platform::
 Image imageFromBitmap(const Bitmap& bitmap) {
     if (bitmap.isNull()) return {};
     startVips();
-    vips::VImage wrapped = vips::VImage::new_from_memory(const_cast<std::uint8_t*>(bitmap.data()), bitmap.byteCount(),
-                                                         bitmap.width(), bitmap.height(), 4, VIPS_FORMAT_UCHAR);
-    // Copy so the image does not depend on the bitmap's lifetime.
-    return Image(wrapped.copy_memory().copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)));
+    // A copy, so the image does not depend on the bitmap's lifetime (copy_memory() would keep
+    // a reference to a memory image instead of copying it).
+    VipsImage* copied = vips_image_new_from_memory_copy(bitmap.data(), bitmap.byteCount(), bitmap.width(),
+                                                        bitmap.height(), 4, VIPS_FORMAT_UCHAR);
+    if (!copied) {
+        vips_error_clear();
+        return {};
+    }
+    return Image(vips::VImage(copied, vips::STEAL).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)));
 }
 
 }  // namespace imaging
