@@ -12,8 +12,15 @@ namespace imaging {
 namespace {
 
 constexpr double kTolerance = 1e-9;
+// Beyond this, a transform result could never be rendered or even sized by libvips.
+constexpr double kMaximumRasterSide = 1 << 20;
 
 bool near(double value, double target) { return std::fabs(value - target) < kTolerance; }
+
+double snapped(double value) {
+    const double whole = std::round(value);
+    return std::fabs(value - whole) < kTolerance * std::fmax(1.0, std::fabs(value)) ? whole : value;
+}
 
 int pixelCount(double length) { return std::max(1, static_cast<int>(std::lround(length))); }
 
@@ -62,7 +69,15 @@ Image Image::translated(double dx, double dy) const {
 Image Image::transformed(const AffineTransform& t) const {
     if (empty_ || t.isIdentity()) return *this;
     const Rect from{origin_.x, origin_.y, static_cast<double>(pixels_.width()), static_cast<double>(pixels_.height())};
-    const Rect to = t.apply(from);
+    Rect to = t.apply(from);
+    // Trigonometry leaves quarter turns a few ulps off whole pixels.
+    to.x = snapped(to.x), to.y = snapped(to.y), to.width = snapped(to.width), to.height = snapped(to.height);
+    // Degenerate, non-finite or absurdly enlarging transforms have no raster to give.
+    const double determinant = t.a * t.d - t.b * t.c;
+    if (!std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.width) || !std::isfinite(to.height) ||
+        std::fabs(determinant) < kTolerance || to.width > kMaximumRasterSide || to.height > kMaximumRasterSide) {
+        return {};
+    }
     // The same map on raster coordinates (x right, y down from the top-left of the extent).
     const double m00 = t.a, m01 = -t.c, m10 = -t.b, m11 = t.d;
     if (near(m00, 1) && near(m01, 0) && near(m10, 0) && near(m11, 1)) return translated(t.tx, t.ty);
