@@ -24,6 +24,16 @@ double snapped(double value) {
 
 int pixelCount(double length) { return std::max(1, static_cast<int>(std::lround(length))); }
 
+// Resamples with alpha premultiplied, so transparent pixels do not bleed their colour into the
+// edges of what is visible; the result keeps the source's sample format.
+template <typename Resample>
+vips::VImage resampled(const vips::VImage& in, Resample resample) {
+    if (!in.has_alpha()) return resample(in);
+    vips::VImage out = resample(in.premultiply()).unpremultiply();
+    if (vips_band_format_isint(in.format())) out = out.round(VIPS_OPERATION_ROUND_RINT);
+    return out.cast(in.format());
+}
+
 // Mirrors for negative factors, then resamples by the magnitudes (Lanczos 3 down and up).
 vips::VImage flipAndResize(vips::VImage in, double sx, double sy) {
     if (sx < 0) in = in.flip(VIPS_DIRECTION_HORIZONTAL);
@@ -34,7 +44,9 @@ vips::VImage flipAndResize(vips::VImage in, double sx, double sy) {
     // raster equal to the rounded extent even when the product sits near .5.
     const double hscale = pixelCount(in.width() * sx) / static_cast<double>(in.width());
     const double vscale = pixelCount(in.height() * sy) / static_cast<double>(in.height());
-    return in.resize(hscale, vips::VImage::option()->set("vscale", vscale));
+    return resampled(in, [&](const vips::VImage& im) {
+        return im.resize(hscale, vips::VImage::option()->set("vscale", vscale));
+    });
 }
 
 vips::VImage withAlpha(const vips::VImage& in) {
@@ -104,13 +116,14 @@ Image Image::transformed(const AffineTransform& t) const {
             // Output raster point = M · input raster point + offset, derived from the extents.
             const double offsetX = t.a * from.x + t.c * from.maxY() + t.tx - to.x;
             const double offsetY = to.maxY() - (t.b * from.x + t.d * from.maxY() + t.ty);
-            out = withAlpha(pixels_).affine(
-                {m00, m01, m10, m11},
-                vips::VImage::option()
-                    ->set("odx", offsetX)
-                    ->set("ody", offsetY)
-                    ->set("oarea", std::vector<int>{0, 0, pixelCount(to.width), pixelCount(to.height)})
-                    ->set("interpolate", vips::VInterpolate::new_from_name("bilinear")));
+            out = resampled(withAlpha(pixels_), [&](const vips::VImage& im) {
+                return im.affine({m00, m01, m10, m11},
+                                 vips::VImage::option()
+                                     ->set("odx", offsetX)
+                                     ->set("ody", offsetY)
+                                     ->set("oarea", std::vector<int>{0, 0, pixelCount(to.width), pixelCount(to.height)})
+                                     ->set("interpolate", vips::VInterpolate::new_from_name("bilinear")));
+            });
         }
     } catch (const vips::VError& error) {
         std::fprintf(stderr, "imaging: transform failed: %s\n", takeVipsError(error).c_str());
