@@ -16,7 +16,7 @@ float atHalfPrecision(float value) { return static_cast<float>(static_cast<_Floa
 
 }  // namespace
 
-std::optional<std::vector<HistogramEntry>> histogramFromAreaImage(const Image& image) {
+std::optional<std::vector<HistogramEntry>> histogramFromAreaCIImage(const Image& image) {
     std::optional<Bitmap> bitmap = sharedImageContext().render(image);
     if (!bitmap) return std::nullopt;
     std::array<std::array<std::uint64_t, kBins>, 4> counts{};

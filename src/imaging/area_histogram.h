@@ -15,6 +15,6 @@ struct HistogramEntry {
 // 64 entries; entry k holds, per channel of the 8-bit render, the share of pixels whose value
 // falls in bin k (values 4k to 4k + 3) × 25, stored at half-float precision, then × 256. A
 // channel's entries therefore add up to about 6400. None for an image that renders nothing.
-std::optional<std::vector<HistogramEntry>> histogramFromAreaImage(const Image& image);
+std::optional<std::vector<HistogramEntry>> histogramFromAreaCIImage(const Image& image);
 
 }  // namespace imaging

@@ -229,7 +229,7 @@ TEST(AreaHistogram, SixtyFourBinsScaledBy256) {
     const vips::VImage uniform = (vips::VImage::black(10, 10, vips::VImage::option()->set("bands", 3)) + std::vector<double>{200, 3, 255})
                                      .cast(VIPS_FORMAT_UCHAR)
                                      .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-    auto histogram = histogramFromAreaImage(Image(uniform));
+    auto histogram = histogramFromAreaCIImage(Image(uniform));
     ASSERT_TRUE(histogram);
     ASSERT_EQ(histogram->size(), 64u);
     EXPECT_FLOAT_EQ((*histogram)[50].red, 6400);
@@ -238,11 +238,11 @@ TEST(AreaHistogram, SixtyFourBinsScaledBy256) {
     EXPECT_FLOAT_EQ((*histogram)[63].alpha, 6400);
     EXPECT_FLOAT_EQ((*histogram)[1].red, 0);
 
-    auto spread = histogramFromAreaImage(Image(testing::gradient(256, 3)));
+    auto spread = histogramFromAreaCIImage(Image(testing::gradient(256, 3)));
     const float total = std::accumulate(spread->begin(), spread->end(), 0.0f,
                                         [](float sum, const HistogramEntry& e) { return sum + e.red; });
     EXPECT_NEAR(total, 6400, 10);
-    EXPECT_FALSE(histogramFromAreaImage(Image()));
+    EXPECT_FALSE(histogramFromAreaCIImage(Image()));
 }
 
 TEST(FloatRounding, RulesPickTheNeighbouringFloats) {
