@@ -22,13 +22,14 @@ TEST(NormalMap, FlatGroundPointsStraightOut) {
 }
 
 TEST(NormalMap, GroundRisingEastwardAndNorthwardTiltsTheNormalWestAndSouth) {
+    // Red is +east (+u), green +south (+v, the renderer's bitangent).
     Grid ramp(64, 32);
     for (int r = 0; r < ramp.height; ++r)
         for (int c = 0; c < ramp.width; ++c)
             ramp.at(r, c) = float(100.0 * c - 50.0 * r);  // rises to the east and to the north
     const Rgb n = normalMap(ramp, 8.0).pixel(20, 16);
     EXPECT_LT(n.r, 0.5f);
-    EXPECT_LT(n.g, 0.5f);
+    EXPECT_GT(n.g, 0.5f);
     EXPECT_GT(n.b, 0.5f);
 }
 
