@@ -170,7 +170,7 @@ void ParticleSystem::advance(double dt) {
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifeSpan; }),
                      particles_.end());
     birthDebt_ += scaled * birthRate;
-    auto births = static_cast<std::size_t>(birthDebt_);
+    auto births = static_cast<std::size_t>(birthDebt_ + 1e-9);  // 0.1 s steps must not lose a birth to rounding
     birthDebt_ -= static_cast<double>(births);
     spawn(births);
 }

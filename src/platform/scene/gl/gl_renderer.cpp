@@ -478,7 +478,7 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
     };
     for (const Geometry* key : order) {
         Group& grp = groups[key];
-        const gl::GpuMesh* mesh = meshes->get(grp.geometry, instanceBuffer);
+        const gl::GpuMesh* mesh = meshes->get(grp.geometry, instanceBuffer, !grp.simplified.empty());
         if (!mesh) continue;
         const Material* mat = grp.geometry->firstMaterial().get();
         if (!mesh->lodIndexCount) {

@@ -57,11 +57,12 @@ std::vector<std::uint32_t> simplifiedIndices(const Geometry& g) {
     for (auto i : idx)
         if (i >= pos->vectors.size()) return {};
     std::vector<std::uint32_t> out(count);
-    // An error of 1% of the mesh's extent is far below a pixel at the sizes this mesh is used for;
-    // locking borders keeps texture seams and silhouettes of open edges in place.
+    // An error of 0.1% of the mesh's extent is far below a pixel at the sizes the simplified mesh
+    // is drawn at (a tenth of that error already changed rim pixels of the landmark discs);
+    // locking borders keeps texture seams and the silhouettes of open edges in place.
     float error = 0;
     std::size_t n = meshopt_simplify(out.data(), idx.data(), count, &pos->vectors[0].x, pos->vectors.size(),
-                                     sizeof(Vector3), count / 10, 0.01f, meshopt_SimplifyLockBorder, &error);
+                                     sizeof(Vector3), count / 10, 0.001f, meshopt_SimplifyLockBorder, &error);
     if (n == 0 || n * 2 > count) return {};
     out.resize(n);
     return out;
@@ -69,10 +70,25 @@ std::vector<std::uint32_t> simplifiedIndices(const Geometry& g) {
 
 MeshCache::~MeshCache() = default;
 
-const GpuMesh* MeshCache::get(const std::shared_ptr<Geometry>& geometry, GLuint instanceBuffer) {
+void MeshCache::buildLevelOfDetail(GpuMesh& mesh, const Geometry& geometry) {
+    mesh.lodTried = true;
+    std::vector<std::uint32_t> lod = simplifiedIndices(geometry);
+    if (lod.empty()) return;
+    f_->glGenBuffers(1, &mesh.lodIndexBuffer);
+    f_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.lodIndexBuffer);
+    f_->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(lod.size() * 4), lod.data(), GL_STATIC_DRAW);
+    mesh.lodIndexCount = static_cast<GLsizei>(lod.size());
+    f_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+const GpuMesh* MeshCache::get(const std::shared_ptr<Geometry>& geometry, GLuint instanceBuffer, bool wantLevelOfDetail) {
     auto it = meshes_.find(geometry.get());
     if (it != meshes_.end()) {
-        if (it->second.source.lock() == geometry) return it->second.indexCount ? &it->second : nullptr;
+        if (it->second.source.lock() == geometry) {
+            if (!it->second.indexCount) return nullptr;
+            if (wantLevelOfDetail && !it->second.lodTried) buildLevelOfDetail(it->second, *geometry);
+            return &it->second;
+        }
         // A new geometry at the address of a dead one.
         f_->glDeleteVertexArrays(1, &it->second.vao);
         GLuint buffers[3] = {it->second.vertexBuffer, it->second.indexBuffer, it->second.lodIndexBuffer};
@@ -118,14 +134,7 @@ const GpuMesh* MeshCache::get(const std::shared_ptr<Geometry>& geometry, GLuint 
     f.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
     mesh.indexCount = static_cast<GLsizei>(indices.size());
     f.glBindVertexArray(0);
-    std::vector<std::uint32_t> lod = simplifiedIndices(*geometry);
-    if (!lod.empty()) {
-        f.glGenBuffers(1, &mesh.lodIndexBuffer);
-        f.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.lodIndexBuffer);
-        f.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(lod.size() * 4), lod.data(), GL_STATIC_DRAW);
-        mesh.lodIndexCount = static_cast<GLsizei>(lod.size());
-        f.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
+    if (wantLevelOfDetail) buildLevelOfDetail(mesh, *geometry);
     return &(meshes_[geometry.get()] = mesh);
 }
 

@@ -16,6 +16,7 @@ struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, lodIndexBuffer = 0;
     GLsizei indexCount = 0;     // full detail
     GLsizei lodIndexCount = 0;  // simplified; 0 when no simpler mesh was worth making
+    bool lodTried = false;      // the simplified mesh is made the first time it is wanted
 };
 
 // Interleaved vertex layout of an uploaded mesh: position, normal, texcoord, tangent (xyz, w).
@@ -25,13 +26,16 @@ class MeshCache {
 public:
     explicit MeshCache(QOpenGLFunctions_3_3_Core* f) : f_(f) {}
     ~MeshCache();  // forgets the GL objects; clear() deletes them (needs the context)
-    // The uploaded mesh; null for a geometry without positions or triangles.
-    const GpuMesh* get(const std::shared_ptr<Geometry>& geometry, GLuint instanceBuffer);
+    // The uploaded mesh; null for a geometry without positions or triangles. With
+    // `wantLevelOfDetail` its simplified mesh is made too, if not yet tried.
+    const GpuMesh* get(const std::shared_ptr<Geometry>& geometry, GLuint instanceBuffer, bool wantLevelOfDetail);
     // Deletes meshes whose geometry no longer exists.
     void collect();
     void clear();
 
 private:
+    void buildLevelOfDetail(GpuMesh& mesh, const Geometry& geometry);
+
     QOpenGLFunctions_3_3_Core* f_;
     std::map<const Geometry*, GpuMesh> meshes_;
 };

@@ -61,7 +61,7 @@ QImage OffscreenRenderer::render(int width, int height, double timeSeconds) {
     }
     impl_->fbo->bind();
     impl_->renderer.render(width, height, Size{double(width), double(height)}, timeSeconds);
-    QImage image = impl_->fbo->toImage(false);
+    QImage image = impl_->fbo->toImage(true);  // top row first, as QImage expects
     impl_->fbo->release();
     return image.convertToFormat(QImage::Format_RGBA8888);
 }

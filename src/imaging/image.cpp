@@ -1,0 +1,166 @@
+#include "imaging/image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <fmt/core.h>
+
+#include "imaging/vips_runtime.h"
+
+namespace imaging {
+namespace {
+
+constexpr double kTolerance = 1e-9;
+
+bool near(double value, double target) { return std::fabs(value - target) < kTolerance; }
+
+int pixelCount(double length) { return std::max(1, static_cast<int>(std::lround(length))); }
+
+// Mirrors for negative factors, then resamples by the magnitudes (Lanczos 3 down and up).
+vips::VImage flipAndResize(vips::VImage in, double sx, double sy) {
+    if (sx < 0) in = in.flip(VIPS_DIRECTION_HORIZONTAL);
+    if (sy < 0) in = in.flip(VIPS_DIRECTION_VERTICAL);
+    sx = std::fabs(sx), sy = std::fabs(sy);
+    if (near(sx, 1) && near(sy, 1)) return in;
+    // vips sizes the result as round(size × scale); asking for the exact pixel count keeps the
+    // raster equal to the rounded extent even when the product sits near .5.
+    const double hscale = pixelCount(in.width() * sx) / static_cast<double>(in.width());
+    const double vscale = pixelCount(in.height() * sy) / static_cast<double>(in.height());
+    return in.resize(hscale, vips::VImage::option()->set("vscale", vscale));
+}
+
+vips::VImage withAlpha(const vips::VImage& in) {
+    if (in.has_alpha()) return in;
+    const double opaque = in.format() == VIPS_FORMAT_USHORT ? 65535.0 : 255.0;
+    return in.bandjoin_const({opaque});
+}
+
+}  // namespace
+
+Image::Image(vips::VImage pixels, Point origin) : pixels_(std::move(pixels)), origin_(origin), empty_(false) {}
+
+Image Image::loadedFromFile(vips::VImage pixels, std::filesystem::path file) {
+    Image image(std::move(pixels));
+    image.sourceFile_ = std::make_shared<const std::filesystem::path>(std::move(file));
+    return image;
+}
+
+Rect Image::extent() const {
+    if (empty_) return {};
+    if (clamped_) return Rect::infinite();
+    return {origin_.x, origin_.y, static_cast<double>(pixels_.width()), static_cast<double>(pixels_.height())};
+}
+
+Image Image::translated(double dx, double dy) const {
+    Image moved = *this;
+    moved.origin_.x += dx;
+    moved.origin_.y += dy;
+    return moved;
+}
+
+Image Image::transformed(const AffineTransform& t) const {
+    if (empty_ || t.isIdentity()) return *this;
+    const Rect from{origin_.x, origin_.y, static_cast<double>(pixels_.width()), static_cast<double>(pixels_.height())};
+    const Rect to = t.apply(from);
+    // The same map on raster coordinates (x right, y down from the top-left of the extent).
+    const double m00 = t.a, m01 = -t.c, m10 = -t.b, m11 = t.d;
+    if (near(m00, 1) && near(m01, 0) && near(m10, 0) && near(m11, 1)) return translated(t.tx, t.ty);
+
+    vips::VImage out;
+    try {
+        if (near(m01, 0) && near(m10, 0)) {
+            const bool shrinkOnLoad = sourceFile_ && m00 > 0 && m11 > 0 && m00 < 1 && m11 < 1;
+            if (shrinkOnLoad) {
+                auto options = vips::VImage::option()
+                                   ->set("height", pixelCount(from.height * m11))
+                                   ->set("size", VIPS_SIZE_FORCE)
+                                   ->set("no_rotate", true)
+                                   ->set("fail_on", VIPS_FAIL_ON_ERROR);
+                const int width = pixelCount(from.width * m00);
+                out = vips::VImage::thumbnail(sourceFile_->c_str(), width, options);
+            } else {
+                out = flipAndResize(pixels_, m00, m11);
+            }
+        } else if (near(m00, 0) && near(m11, 0)) {
+            // A quarter turn clockwise on the raster is [[0, -1], [1, 0]]; what is left is diagonal.
+            out = flipAndResize(pixels_.rot(VIPS_ANGLE_D90), -m01, m10);
+        } else {
+            // Output raster point = M · input raster point + offset, derived from the extents.
+            const double offsetX = t.a * from.x + t.c * from.maxY() + t.tx - to.x;
+            const double offsetY = to.maxY() - (t.b * from.x + t.d * from.maxY() + t.ty);
+            out = withAlpha(pixels_).affine(
+                {m00, m01, m10, m11},
+                vips::VImage::option()
+                    ->set("odx", offsetX)
+                    ->set("ody", offsetY)
+                    ->set("oarea", std::vector<int>{0, 0, pixelCount(to.width), pixelCount(to.height)})
+                    ->set("interpolate", vips::VInterpolate::new_from_name("bilinear")));
+        }
+    } catch (const vips::VError& error) {
+        std::fprintf(stderr, "imaging: transform failed: %s\n", takeVipsError(error).c_str());
+        return {};
+    }
+    Image result(std::move(out), to.origin());
+    result.clamped_ = clamped_;
+    return result;
+}
+
+Image Image::scaledBy(double sx, double sy) const { return transformed(AffineTransform::scale(sx, sy)); }
+
+Image Image::scaled(float factor) const {
+    if (!(factor > 0) || !std::isfinite(factor)) return {};
+    const Image s = scaledBy(factor, factor);
+    const Rect e = s.extent();
+    return s.isEdgeClamped() ? s : s.translated(-e.x, -e.y);
+}
+
+Image Image::cropped(const Rect& rect) const {
+    if (empty_ || rect.isEmpty()) return {};
+    const double top = origin_.y + pixels_.height();  // image-space y of the raster's first row
+    try {
+        if (clamped_) {
+            const int width = pixelCount(rect.width), height = pixelCount(rect.height);
+            if (rect.isInfinite() || static_cast<std::int64_t>(width) * height > kMaximumDecodedPixels) return {};
+            const int left = static_cast<int>(std::floor(rect.x - origin_.x));
+            const int row = static_cast<int>(std::floor(top - rect.maxY()));
+            vips::VImage out = pixels_.embed(-left, -row, width, height,
+                                             vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
+            return Image(std::move(out), rect.origin());
+        }
+        const Rect inside = extent().intersection(rect);
+        if (inside.isEmpty()) return {};
+        const int left = std::clamp(static_cast<int>(std::lround(inside.x - origin_.x)), 0, pixels_.width() - 1);
+        const int row = std::clamp(static_cast<int>(std::lround(top - inside.maxY())), 0, pixels_.height() - 1);
+        const int width = std::min(pixelCount(inside.width), pixels_.width() - left);
+        const int height = std::min(pixelCount(inside.height), pixels_.height() - row);
+        if (left == 0 && row == 0 && width == pixels_.width() && height == pixels_.height()) return *this;
+        return Image(pixels_.crop(left, row, width, height), inside.origin());
+    } catch (const vips::VError& error) {
+        std::fprintf(stderr, "imaging: crop failed: %s\n", takeVipsError(error).c_str());
+        return {};
+    }
+}
+
+Image Image::clampedToExtent() const {
+    if (empty_) return {};
+    Image clamped = *this;
+    clamped.clamped_ = true;
+    clamped.sourceFile_.reset();
+    return clamped;
+}
+
+float Image::fillScale(int width, int height) const {
+    if (empty_ || clamped_) return 0;
+    const float sx = static_cast<float>(width) / static_cast<float>(pixels_.width());
+    const float sy = static_cast<float>(height) / static_cast<float>(pixels_.height());
+    return std::max(sx, sy);
+}
+
+const Image& Image::logExtent(std::string_view label, long number) const {
+    const Rect e = extent();
+    fmt::print(stderr, "{}:{} ({:.1f}, {:.1f}, {:.1f}, {:.1f})\n", label, number, e.x, e.y, e.width, e.height);
+    return *this;
+}
+
+}  // namespace imaging

@@ -1,0 +1,90 @@
+#include "imaging/image_loading.h"
+
+#include <cstring>
+
+#include "imaging/vips_runtime.h"
+
+namespace imaging {
+namespace {
+
+vips::VOption* loadOptions() {
+    // Decode errors (truncation included) fail the render rather than yielding grey padding.
+    return vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR);
+}
+
+std::string checkDimensions(const vips::VImage& image) {
+    const std::int64_t pixels = static_cast<std::int64_t>(image.width()) * image.height();
+    if (image.width() <= 0 || image.height() <= 0) return "image has no pixels";
+    if (pixels > kMaximumDecodedPixels) {
+        return "image of " + std::to_string(image.width()) + "x" + std::to_string(image.height()) +
+               " pixels exceeds the limit of " + std::to_string(kMaximumDecodedPixels / 1'000'000) + " megapixels";
+    }
+    return {};
+}
+
+}  // namespace
+
+ImageLoadResult loadImageFile(const std::filesystem::path& path) {
+    startVips();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {{}, "not a regular file: " + path.string()};
+    try {
+        const char* loader = vips_foreign_find_load(path.c_str());
+        if (!loader) {
+            vips_error_clear();
+            return {{}, "not a picture libvips can read: " + path.string()};
+        }
+        vips::VImage image = vips::VImage::new_from_file(path.c_str(), loadOptions());
+        if (std::string why = checkDimensions(image); !why.empty()) return {{}, path.string() + ": " + why};
+        return {Image::loadedFromFile(std::move(image), path), {}};
+    } catch (const vips::VError& error) {
+        return {{}, path.string() + ": " + takeVipsError(error)};
+    }
+}
+
+ImageLoadResult loadImageData(std::span<const std::uint8_t> bytes) {
+    startVips();
+    if (bytes.empty()) return {{}, "no data"};
+    // libvips reads buffers in place and decodes lazily: the source keeps the blob, a copy of the
+    // bytes, alive for as long as any image derived from it.
+    std::shared_ptr<VipsBlob> blob(vips_blob_copy(bytes.data(), bytes.size()),
+                                   [](VipsBlob* b) { vips_area_unref(VIPS_AREA(b)); });
+    try {
+        const char* loader = vips_foreign_find_load_buffer(bytes.data(), bytes.size());
+        if (!loader) {
+            vips_error_clear();
+            return {{}, "data is not a picture libvips can read"};
+        }
+        // Vector art may reference other files; it is only trusted from the resource directory.
+        if (std::strstr(loader, "Svg")) return {{}, "SVG is not accepted from memory"};
+        vips::VSource source(vips_source_new_from_blob(blob.get()), vips::STEAL);
+        vips::VImage image = vips::VImage::new_from_source(source, "", loadOptions());
+        if (std::string why = checkDimensions(image); !why.empty()) return {{}, why};
+        return {Image(std::move(image)), {}};
+    } catch (const vips::VError& error) {
+        return {{}, takeVipsError(error)};
+    }
+}
+
+Image namedImage(std::string_view name, const platform::ResourceDirectory& bundle) {
+    if (auto path = bundle.findAny(name, {"png", "jpg", "svg"})) return loadImageFile(*path).image;
+    return {};
+}
+
+Image bundleImage(std::string_view name, std::string_view type, const platform::ResourceDirectory& bundle) {
+    if (auto path = bundle.find(name, type)) {
+        if (ImageLoadResult loaded = loadImageFile(*path); loaded.ok()) return loaded.image;
+    }
+    return namedImage(name, bundle);
+}
+
+Image imageFromBitmap(const Bitmap& bitmap) {
+    if (bitmap.isNull()) return {};
+    startVips();
+    vips::VImage wrapped = vips::VImage::new_from_memory(const_cast<std::uint8_t*>(bitmap.data()), bitmap.byteCount(),
+                                                         bitmap.width(), bitmap.height(), 4, VIPS_FORMAT_UCHAR);
+    // Copy so the image does not depend on the bitmap's lifetime.
+    return Image(wrapped.copy_memory().copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)));
+}
+
+}  // namespace imaging

@@ -1,0 +1,225 @@
+// The OpenGL renderer, drawn offscreen (under xvfb-run with Mesa's llvmpipe).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <cmath>
+
+#include "platform/scene/gl/offscreen.h"
+#include "platform/scene/gl/qt_image.h"
+#include "platform/scene/vector_math.h"
+#include "tests/scene/test_meshes.h"
+
+using namespace scene;
+using scene::fixtures::makeGlobeScene;
+
+namespace {
+
+OffscreenRenderer* offscreen = nullptr;
+
+int brightness(const QImage& image, int x, int y) {
+    QRgb p = image.pixel(x, y);
+    return qRed(p) + qGreen(p) + qBlue(p);
+}
+
+int countDiffering(const QImage& a, const QImage& b, int tolerance) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++n;
+        }
+    return n;
+}
+
+class GLRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!offscreen) GTEST_SKIP() << "no OpenGL 3.3";
+        r().forceMultisampling = false;
+        r().cullingEnabled = true;
+        r().levelOfDetailEnabled = true;
+        r().antialiasingMode = AntialiasingMode::multisampling4X;
+        r().delegate = nullptr;
+    }
+    GLRenderer& r() { return offscreen->renderer(); }
+    QImage draw(const fixtures::GlobeScene& g, int w = 320, int h = 200) {
+        r().scene = g.scene;
+        r().pointOfView = g.camera;
+        return offscreen->render(w, h, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(GLRendererTest, LitTexturedSphereIsLitAtTheCentreAndBlackAtTheCorners) {
+    auto g = makeGlobeScene(0, false, 20);
+    QImage image = draw(g);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(brightness(image, 160, 100), 150);
+    for (auto [x, y] : {std::pair{1, 1}, {318, 1}, {1, 198}, {318, 198}}) EXPECT_EQ(brightness(image, x, y), 0) << x << "," << y;
+    // Lit from the viewer's side: the centre is brighter than a point near the limb.
+    EXPECT_GT(brightness(image, 160, 100), brightness(image, 160 + 62, 100));
+}
+
+TEST_F(GLRendererTest, ConstantMaterialIgnoresTheLight) {
+    auto scene = std::make_shared<Scene>();
+    auto camera = std::make_shared<Node>();
+    camera->camera = std::make_shared<Camera>();
+    camera->setPosition({0, 0, 10});
+    scene->rootNode()->addChildNode(camera);
+    auto left = std::make_shared<Node>(fixtures::sphere(1, 24, 24)), right = std::make_shared<Node>(fixtures::sphere(1, 24, 24));
+    left->geometry->materials = {fixtures::colorMaterial(Color{0, 1, 0, 1}, LightingModel::constant)};
+    right->geometry->materials = {fixtures::colorMaterial(Color{0, 1, 0, 1}, LightingModel::blinn)};
+    left->setPosition({-2, 0, 0});
+    right->setPosition({2, 0, 0});
+    scene->rootNode()->addChildNode(left);
+    scene->rootNode()->addChildNode(right);
+    r().scene = scene;
+    r().pointOfView = camera;
+    // No light at all: the constant sphere shows its colour, the lit one stays black.
+    QImage image = offscreen->render(200, 100, 0);
+    int lx = 100 - 17, rx = 100 + 17;  // ±2 units at distance 10 with a 60° field of view
+    EXPECT_EQ(QColor(image.pixel(lx, 50)), QColor(0, 255, 0));
+    EXPECT_EQ(brightness(image, rx, 50), 0);
+    // Light from the back: still the same for the constant one.
+    auto light = std::make_shared<Node>();
+    light->light = std::make_shared<Light>();
+    light->setRotation({0, 1, 0, 3.14159265f});  // shines toward +Z, at the camera
+    scene->rootNode()->addChildNode(light);
+    image = offscreen->render(200, 100, 0);
+    EXPECT_EQ(QColor(image.pixel(lx, 50)), QColor(0, 255, 0));
+    EXPECT_EQ(brightness(image, rx, 50), 0);
+}
+
+TEST_F(GLRendererTest, AThousandInstancedNodesAppearInOneDrawCall) {
+    auto scene = std::make_shared<Scene>();
+    auto camera = std::make_shared<Node>();
+    camera->camera = std::make_shared<Camera>();
+    camera->camera->usesOrthographicProjection = true;
+    camera->camera->orthographicScale = 20;
+    camera->setPosition({0, 0, 50});
+    scene->rootNode()->addChildNode(camera);
+    auto quad = fixtures::disc(0.01f, 0.3f, 0.3f, 4, 1, true);
+    quad->materials = {fixtures::colorMaterial(Color{1, 0, 0, 1}, LightingModel::constant)};
+    for (int i = 0; i < 1000; ++i) {
+        auto n = std::make_shared<Node>(quad);
+        n->setPosition({-39 + 2.0f * float(i % 40), -19 + 1.6f * float(i / 40), 0});
+        scene->rootNode()->addChildNode(n);
+    }
+    r().scene = scene;
+    r().pointOfView = camera;
+    QImage image = offscreen->render(400, 200, 0);
+    const FrameStatistics& s = r().lastFrameStatistics();
+    EXPECT_EQ(s.instancesDrawn, 1000);
+    EXPECT_EQ(s.drawCalls, 1);
+    // Every node shows as a red spot at its place on the 400×200 image (5 pixels per unit).
+    int found = 0;
+    for (int i = 0; i < 1000; ++i) {
+        int x = int(std::lround(200 + 5 * (-39 + 2.0 * (i % 40)))), y = int(std::lround(100 - 5 * (-19 + 1.6 * (i / 40))));
+        if (qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 50) ++found;
+    }
+    EXPECT_EQ(found, 1000);
+}
+
+TEST_F(GLRendererTest, CullingAndSimplifiedDotsDrawTheSamePicture) {
+    auto g = makeGlobeScene(1200, true);
+    r().cullingEnabled = false;
+    r().levelOfDetailEnabled = false;
+    QImage naive = draw(g, 640, 400);
+    const FrameStatistics naiveStats = r().lastFrameStatistics();
+    r().cullingEnabled = true;
+    r().levelOfDetailEnabled = true;
+    QImage fast = draw(g, 640, 400);
+    const FrameStatistics& s = r().lastFrameStatistics();
+    EXPECT_GT(s.instancesCulled, 400);      // about half the dots are behind the planet
+    EXPECT_GT(s.instancesSimplified, 400);  // the rest are a few pixels wide
+    EXPECT_LT(s.triangles * 5, naiveStats.triangles);
+    EXPECT_LE(countDiffering(naive, fast, 24), 12) << "of " << 640 * 400;
+}
+
+TEST_F(GLRendererTest, DelegateRunsBeforeEachFrameAndCanMoveTheCamera) {
+    struct Mover : RendererDelegate {
+        NodePtr camera;
+        int calls = 0;
+        void updateAtTime(Renderer& renderer, double time) override {
+            ++calls;
+            EXPECT_EQ(renderer.pointOfView, camera);
+            camera->setPosition({0, 0, 200});  // so far away the planet is a speck
+        }
+    } mover;
+    auto g = makeGlobeScene(0, false, 20);
+    mover.camera = g.camera;
+    r().delegate = &mover;
+    QImage image = draw(g);
+    EXPECT_EQ(mover.calls, 1);
+    EXPECT_EQ(brightness(image, 160, 60), 0);  // would be planet at orbit 20
+}
+
+TEST_F(GLRendererTest, TransparentGeometryBlendsOverOpaque) {
+    auto scene = std::make_shared<Scene>();
+    auto camera = std::make_shared<Node>();
+    camera->camera = std::make_shared<Camera>();
+    camera->setPosition({0, 0, 10});
+    scene->rootNode()->addChildNode(camera);
+    auto back = std::make_shared<Node>(fixtures::sphere(2, 24, 24));
+    back->geometry->materials = {fixtures::colorMaterial(Color{0, 0, 1, 1}, LightingModel::constant)};
+    auto front = std::make_shared<Node>(fixtures::sphere(1, 24, 24));
+    auto glass = fixtures::colorMaterial(Color{1, 0, 0, 1}, LightingModel::constant);
+    glass->transparency = 0.5f;
+    front->geometry->materials = {glass};
+    front->setPosition({0, 0, 4});
+    // Added first, drawn last: transparency is sorted after the opaque.
+    scene->rootNode()->addChildNode(front);
+    scene->rootNode()->addChildNode(back);
+    r().scene = scene;
+    r().pointOfView = camera;
+    QImage image = offscreen->render(100, 100, 0);
+    QRgb centre = image.pixel(50, 50);
+    EXPECT_NEAR(qRed(centre), 128, 20);  // half red over blue
+    EXPECT_NEAR(qBlue(centre), 128, 20);
+    EXPECT_EQ(qGreen(centre), 0);
+}
+
+TEST_F(GLRendererTest, MultisamplingIsSkippedOnSoftwareUnlessForced) {
+    auto g = makeGlobeScene(0, false);
+    if (r().isSoftwareRasterizer()) EXPECT_EQ(r().effectiveSamples(), 1);
+    else EXPECT_EQ(r().effectiveSamples(), 4);
+    r().forceMultisampling = true;
+    EXPECT_GE(r().effectiveSamples(), 2);
+    QImage image = draw(g);
+    EXPECT_GT(brightness(image, 160, 100), 100);
+}
+
+TEST_F(GLRendererTest, StarDustIsDrawnAsSprites) {
+    auto scene = std::make_shared<Scene>();
+    auto camera = std::make_shared<Node>();
+    camera->camera = std::make_shared<Camera>();
+    scene->rootNode()->addChildNode(camera);
+    auto dust = ParticleSystem::fromJson(
+        R"({"birthRate": 2000, "warmupDuration": 1, "lifeSpan": 10, "size": 0.5, "color": [1, 1, 1, 1],
+            "emitter": {"radius": 30, "birthLocation": "surface"}})");
+    ASSERT_TRUE(dust);
+    scene->addParticleSystem(dust);
+    r().scene = scene;
+    r().pointOfView = camera;
+    QImage image = offscreen->render(200, 200, 0);
+    int lit = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) lit += brightness(image, x, y) > 60;
+    EXPECT_GT(lit, 20);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QGuiApplication app(argc, argv);
+    OffscreenRenderer renderer;
+    std::string error;
+    if (renderer.initialize(&error)) offscreen = &renderer;
+    else std::cerr << "OpenGL unavailable: " << error << "\n";
+    int result = RUN_ALL_TESTS();
+    offscreen = nullptr;
+    return result;
+}

@@ -1,0 +1,96 @@
+// Particle files and emission.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/resources/resource_directory.h"
+#include "platform/scene/json_value.h"
+#include "platform/scene/particle_system.h"
+#include "platform/scene/vector_math.h"
+
+using namespace scene;
+
+TEST(ParticleSystem, EmitsAtTheBirthRateAndRetiresAtTheLifeSpan) {
+    auto ps = ParticleSystem::fromJson(R"({"birthRate": 1000, "lifeSpan": 0.25, "emitter": {"radius": 60}})");
+    ASSERT_TRUE(ps);
+    ps->reset();
+    for (int i = 0; i < 4; ++i) ps->advance(0.125);  // half a second
+    EXPECT_EQ(ps->emittedCount(), 500u);
+    // Only the last quarter second's particles are alive.
+    EXPECT_EQ(ps->particles().size(), 250u);
+    for (const Particle& p : ps->particles()) EXPECT_NEAR(length(p.position), 60.0f, 1e-3f);  // born on the surface
+}
+
+TEST(ParticleSystem, SpeedFactorWarmUpAndVolumeBirth) {
+    auto ps = ParticleSystem::fromJson(
+        R"({"birthRate": 100, "lifeSpan": 100, "speedFactor": 0.5, "warmupDuration": 2,
+            "emitter": {"shape": "sphere", "radius": 5, "birthLocation": "volume"}})");
+    ASSERT_TRUE(ps);
+    ps->reset();
+    EXPECT_EQ(ps->emittedCount(), 100u);  // 2 s of warm-up at half speed
+    ps->advance(1);
+    EXPECT_EQ(ps->emittedCount(), 150u);
+    bool inside = false;
+    for (const Particle& p : ps->particles()) {
+        EXPECT_LE(length(p.position), 5.0f + 1e-4f);
+        inside = inside || length(p.position) < 4.9f;
+    }
+    EXPECT_TRUE(inside);
+}
+
+TEST(ParticleSystem, SameSeedGivesTheSameParticles) {
+    auto a = ParticleSystem::fromJson(R"({"birthRate": 50, "lifeSpan": 3, "seed": 7, "speed": 2, "speedVariation": 1})");
+    auto b = ParticleSystem::fromJson(R"({"birthRate": 50, "lifeSpan": 3, "seed": 7, "speed": 2, "speedVariation": 1})");
+    a->reset(), b->reset();
+    a->advance(0.5), b->advance(0.5);
+    ASSERT_EQ(a->particles().size(), b->particles().size());
+    for (std::size_t i = 0; i < a->particles().size(); ++i) EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
+}
+
+TEST(ParticleSystem, RejectsInvalidFilesWithAReason) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"", "unexpected end"},
+        {"[1, 2]", "not a JSON object"},
+        {R"({"birthRate": -1})", "birthRate"},
+        {R"({"birthRate": "many"})", "birthRate"},
+        {R"({"color": [1, 2, 0]})", "color"},
+        {R"({"emitter": {"shape": "cube"}})", "shape"},
+        {R"({"emitter": 3})", "emitter"},
+        {R"({"image": "../../etc/passwd"})", "image"},
+        {R"({"version": 2})", "version"},
+        {R"({"size": 1e999})", "out of range"},
+        {R"({"lifeSpan": 1,})", "expected a key"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParticleSystem::fromJson(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+    }
+    std::string deep(200, '[');
+    std::string error;
+    EXPECT_FALSE(json::parse(deep, &error));
+    EXPECT_NE(error.find("too deep"), std::string::npos);
+}
+
+TEST(ParticleSystem, LoadsByNameFromTheResourceDirectory) {
+    auto dir = std::filesystem::temp_directory_path() / ("scene-particles-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "effects");
+    std::ofstream(dir / "effects" / "dust.scnp") << R"({"birthRate": 12, "image": "spark", "color": [1, 0.5, 0]})";
+    std::ofstream(dir / "broken.scnp") << "{";
+    platform::ResourceDirectory resources(dir);
+    auto ps = ParticleSystem::named("dust", resources);
+    ASSERT_TRUE(ps);
+    EXPECT_EQ(ps->birthRate, 12);
+    EXPECT_EQ(ps->particleImageName, "spark");
+    EXPECT_EQ(ps->particleColor, (Color{1, 0.5f, 0, 1}));
+    EXPECT_TRUE(ParticleSystem::named("dust.scnp", resources));
+    EXPECT_FALSE(ParticleSystem::named("broken", resources));
+    EXPECT_FALSE(ParticleSystem::named("missing", resources));
+    std::filesystem::remove_all(dir);
+}
