@@ -16,17 +16,21 @@ constexpr int kScaleLengthsKm[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 200
 }  // namespace
 
 Rgb ColourMap::sample(double latitudeDeg, double longitudeDeg) const {
-    const double y = std::clamp((90.0 - latitudeDeg) * height / 180.0 - 0.5, 0.0, height - 1.0);
-    const double x = longitudeDeg * width / 360.0 - 0.5;
-    const int r0 = std::min(int(y), height - 2 < 0 ? 0 : height - 2), r1 = std::min(r0 + 1, height - 1);
-    const int cf = int(std::floor(x));
-    const double fx = x - cf, fy = y - r0;
-    const int c0 = ((cf % width) + width) % width, c1 = (c0 + 1) % width;
+    // Every pixel of every picture comes through here: row pointers and float weights only.
+    const float y = std::clamp(float((90.0 - latitudeDeg) * height / 180.0 - 0.5), 0.0f, float(height - 1));
+    const float x = float(longitudeDeg * width / 360.0 - 0.5);
+    const int r0 = std::min(int(y), height - 2), cf = int(std::floor(x));
+    const float fy = y - float(r0), fx = x - float(cf);
+    int c0 = cf % width;
+    if (c0 < 0) c0 += width;
+    const int c1 = c0 + 1 == width ? 0 : c0 + 1;
+    const unsigned char* top = &rgb[std::size_t(r0) * width * 3];
+    const unsigned char* bottom = top + std::size_t(width) * 3;
+    const float w00 = (1 - fx) * (1 - fy), w01 = fx * (1 - fy), w10 = (1 - fx) * fy, w11 = fx * fy;
     float out[3];
-    for (int k = 0; k < 3; ++k) {
-        const auto at = [&](int r, int c) { return rgb[(std::size_t(r) * width + c) * 3 + k] / 255.0; };
-        out[k] = float((at(r0, c0) * (1 - fx) + at(r0, c1) * fx) * (1 - fy) + (at(r1, c0) * (1 - fx) + at(r1, c1) * fx) * fy);
-    }
+    for (int k = 0; k < 3; ++k)
+        out[k] = (top[c0 * 3 + k] * w00 + top[c1 * 3 + k] * w01 + bottom[c0 * 3 + k] * w10 + bottom[c1 * 3 + k] * w11) *
+                 (1.0f / 255.0f);
     return {out[0], out[1], out[2]};
 }
 
