@@ -1,0 +1,117 @@
+// The globe's costs on the shipped catalogue: one camera step, building a category's dots, a
+// category switch end to end, switching the labels on, and one frame of the whole scene at
+// 1280×800 (llvmpipe when there is no GPU).
+
+#include <QGuiApplication>
+
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "catalogue/mars_data_manager.h"
+#include "globe/scene_coordinator.h"
+#include "platform/scene/gl/offscreen.h"
+
+namespace {
+
+globe::SceneCoordinator& sharedCoordinator()
+{
+    static globe::SceneCoordinator coordinator(MarsDataManager::shared());
+    return coordinator;
+}
+
+int craterCategory()
+{
+    const auto categories = MarsDataManager::shared().fetchCategories(MarsDataManager::categoriesStatement);
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        if (categories[i]._type == "craters") return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void BM_UpdateCamera(benchmark::State& state)
+{
+    globe::SceneCoordinator& coordinator = sharedCoordinator();
+    coordinator.editCameraParameters([](globe::SceneCameraParameters& c) {
+        c.vTheta = 0.5f;
+        c.vPhi = 0.1f;
+    });
+    for (auto _ : state) {
+        coordinator.updateCamera();
+    }
+}
+BENCHMARK(BM_UpdateCamera);
+
+void BM_ShowLandmarksCraters(benchmark::State& state)
+{
+    globe::SceneCoordinator& coordinator = sharedCoordinator();
+    const std::vector<MarsLandmark> craters = MarsDataManager::shared().landmarksInCategory(craterCategory());
+    for (auto _ : state) {
+        coordinator.scene()->showLandmarks(craters);
+    }
+    state.counters["dots"] = static_cast<double>(craters.size());
+}
+BENCHMARK(BM_ShowLandmarksCraters)->Unit(benchmark::kMillisecond);
+
+void BM_CategorySwitch(benchmark::State& state)
+{
+    globe::SceneCoordinator& coordinator = sharedCoordinator();
+    const int craters = craterCategory();
+    const int other = craters == 0 ? 1 : 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        coordinator.setCategorySelection(other);
+        state.ResumeTiming();
+        coordinator.setCategorySelection(craters);
+    }
+}
+BENCHMARK(BM_CategorySwitch)->Unit(benchmark::kMillisecond);
+
+void BM_ShowLabels(benchmark::State& state)
+{
+    globe::SceneCoordinator& coordinator = sharedCoordinator();
+    coordinator.setSceneSelectedTag(true);  // the first switch also decodes the label images
+    coordinator.setSceneSelectedTag(false);
+    for (auto _ : state) {
+        coordinator.scene()->showLabels(true);
+        state.PauseTiming();
+        coordinator.scene()->showLabels(false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShowLabels)->Unit(benchmark::kMillisecond);
+
+void BM_FullSceneFrame(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "globe_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+
+    globe::SceneCoordinator coordinator(MarsDataManager::shared());
+    coordinator.setCategorySelection(craterCategory());
+    coordinator.setSceneSelectedTag(true);
+    coordinator.setRenderingEnabled(true);
+    if (coordinator.scene()->particleSystem) coordinator.scene()->particleSystem->advance(60);
+
+    scene::OffscreenRenderer offscreen;
+    std::string error;
+    if (!offscreen.initialize(&error)) {
+        state.SkipWithError(("no OpenGL 3.3: " + error).c_str());
+        return;
+    }
+    offscreen.renderer().scene = coordinator.scene();
+    offscreen.renderer().pointOfView = coordinator.scene()->cameraNode;
+    offscreen.renderer().delegate = &coordinator;
+    double time = 0;
+    offscreen.render(1280, 800, time);  // uploads textures and meshes once
+    for (auto _ : state) {
+        time += 1.0 / 60;
+        benchmark::DoNotOptimize(offscreen.render(1280, 800, time));
+    }
+    offscreen.renderer().delegate = nullptr;
+    coordinator.releaseRenderer(offscreen.renderer());
+}
+BENCHMARK(BM_FullSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

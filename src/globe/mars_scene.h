@@ -1,0 +1,102 @@
+#pragma once
+// The 3D scene of one window: Mars as a textured, normal-mapped sphere of radius 8 with a thin
+// graticule, star dust around it, a camera that always looks at the centre and a directional
+// light that travels with the camera; the landmark dots of one category and, on request, the
+// curved place-name label bands.
+//
+// Scene units: planet radius 8, graticule at 8.03, label bands at 8.08 and 8.09, dots at 8.1.
+// Missing resources degrade quietly: a missing image leaves its material property empty (a map
+// without its image gives a plain planet), a missing "starDust.scnp" means no particles.
+//
+// The scene is built and changed on the thread that draws it (the GUI thread).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "catalogue/mars_records.h"
+#include "globe/landmark_scn_node.h"
+#include "imaging/image.h"
+#include "imaging/image_geometry.h"
+#include "platform/scene/geometry.h"
+#include "platform/scene/material.h"
+#include "platform/scene/node.h"
+#include "platform/scene/particle_system.h"
+#include "platform/scene/scene.h"
+
+class MarsDataManager;
+
+namespace globe {
+
+class MarsScene : public scene::Scene {
+public:
+    // Builds everything, with map 0 of the catalogue as the planet's texture.
+    MarsScene();
+    explicit MarsScene(MarsDataManager& catalogue);
+
+    // The texture for the map at `mapIndex` of the indx-ordered map list: the map's image,
+    // reduced to fit 2048 × 2048 when the image context could not take it whole. Null (a plain
+    // planet) when the map has no file name, its image is missing or does not render, or the
+    // index is not a position of the list.
+    scene::ImagePtr mapTexture(int mapIndex) const;
+
+    // The reduction rule of mapTexture: an image wider or higher than the smaller of the two
+    // limits is scaled uniformly by min(2048 / width, 2048 / height) and moved to start at
+    // (0, 0); others are returned unchanged.
+    static imaging::Image fitToImageLimits(const imaging::Image& image, imaging::Size maximumInput,
+                                           imaging::Size maximumOutput);
+
+    // --- Landmark dots and labels ---
+
+    // Replaces the dots with one per landmark, in list order, all in the normal look. Keeps
+    // selectedIndex and highlightedIndex.
+    void showLandmarks(const std::vector<MarsLandmark>& landmarks);
+    // Shows the dot of landmark index i highlighted (−1: none) and returns its feature name; the
+    // selected dot keeps its look, and hovering it returns the empty text.
+    std::string highlightLandmark(long i);
+    // Shows the dot of landmark index k selected, every other dot normal; clears the highlight.
+    void markSelectedLandmark(long k);
+    // true adds the 56 label bands unless they are shown; false removes them.
+    void showLabels(bool on);
+    // A label band on `parent`: a 36° cone segment of height h carrying the image, following the
+    // sphere of radius r around the polar parameter d (degrees; −d is the polar angle from the
+    // north pole to the band centre), turned e degrees about Y. Null when the band cannot be built.
+    scene::NodePtr addLabel(const scene::NodePtr& parent, std::string_view imageName, float h, float r,
+                            float d, float e);
+
+    // --- Stored properties ---
+
+    const float planetGeometry = 8.0f;  // planet radius
+    scene::NodePtr planetNode;          // null when the sphere could not be built
+    const std::shared_ptr<scene::Material> planetMaterial = std::make_shared<scene::Material>();
+    scene::ParticleSystemPtr particleSystem;
+    std::shared_ptr<scene::Geometry> planetSphere;
+    std::vector<scene::NodePtr> tagsArr;                      // label bands while shown
+    std::vector<std::shared_ptr<LandmarkSCNNode>> dotsArr;    // the dots of the shown category
+    long selectedIndex = -1;                                  // landmark index of the selected dot
+    long highlightedIndex = -1;                               // landmark index of the highlighted dot
+    const scene::Vector3 normalScale{5.5f, 5.5f, 5.5f};
+    const scene::Vector3 selectedScale{2.5f, 2.5f, 2.5f};
+    const std::shared_ptr<scene::Material> normalMaterial = std::make_shared<scene::Material>();
+    const std::shared_ptr<scene::Material> selectedMaterial = std::make_shared<scene::Material>();
+    const std::shared_ptr<scene::Material> highlightedMaterial = std::make_shared<scene::Material>();
+    std::shared_ptr<scene::Geometry> normalGeom, selectedGeom, highlightedGeom;
+    const scene::NodePtr cameraNode = std::make_shared<scene::Node>();
+    const scene::Vector3 identityScale{1, 1, 1};
+
+private:
+    void addPlanet();
+    void addGraticule();
+    void addParallel(float h, float r, float y, float transparency);
+    void applyLook(LandmarkSCNNode& dot, const std::shared_ptr<scene::Geometry>& geometry,
+                   scene::Vector3 scale) const;
+    scene::ImagePtr labelImage(std::string_view name);
+
+    MarsDataManager& catalogue_;
+    // Label pictures are decoded once per scene; switching labels on again reuses them.
+    std::unordered_map<std::string, scene::ImagePtr> labelImages_;
+};
+
+}  // namespace globe
