@@ -1,13 +1,20 @@
 #include "geometry/uq3d_gl_mesh.h"
 
+#include <cstring>
+
 #include "geometry/uq3d_glvbo_factory.h"
 
 namespace {
 
-std::vector<std::uint8_t> copyBytes(const void* bytes, std::uint32_t size) {
-    if (!bytes || size == 0) return {};
-    const auto* first = static_cast<const std::uint8_t*>(bytes);
-    return std::vector<std::uint8_t>(first, first + size);
+// A copy of the bytes in storage of T, the last element zero-padded; null for no data.
+template <typename T>
+std::unique_ptr<T[]> copyBytes(const void* bytes, std::uint32_t size) {
+    if (!bytes || size == 0) return nullptr;
+    const std::size_t count = (std::size_t{size} + sizeof(T) - 1) / sizeof(T);
+    std::unique_ptr<T[]> copy(new T[count]);
+    copy[count - 1] = T{};
+    std::memcpy(copy.get(), bytes, size);
+    return copy;
 }
 
 }  // namespace
@@ -31,13 +38,22 @@ void UQ3DGLMesh::constructVBOData() {
 }
 
 void UQ3DGLMesh::setVertexData(const void* bytes, std::uint32_t size) {
-    _vertexData = copyBytes(bytes, size);
-    _vertexDataSize = static_cast<std::uint32_t>(_vertexData.size());
+    adoptVertexData(copyBytes<float>(bytes, size), size);
 }
 
 void UQ3DGLMesh::setIndices(const void* bytes, std::uint32_t size, std::uint32_t numberOfElements) {
-    _indices = copyBytes(bytes, size);
-    _indexDataSize = static_cast<std::uint32_t>(_indices.size());
+    adoptIndices(copyBytes<std::uint16_t>(bytes, size), size, numberOfElements);
+}
+
+void UQ3DGLMesh::adoptVertexData(std::unique_ptr<float[]> floats, std::uint32_t size) {
+    _vertexData = size > 0 ? std::move(floats) : nullptr;
+    _vertexDataSize = _vertexData ? size : 0;
+}
+
+void UQ3DGLMesh::adoptIndices(std::unique_ptr<std::uint16_t[]> indices, std::uint32_t size,
+                              std::uint32_t numberOfElements) {
+    _indices = size > 0 ? std::move(indices) : nullptr;
+    _indexDataSize = _indices ? size : 0;
     _numberOfElements = numberOfElements;
 }
 
@@ -64,9 +80,9 @@ std::uint32_t UQ3DGLMesh::numberOfVertices() const {
 }
 
 void UQ3DGLMesh::releaseBuffers() {
-    _vertexData = {};
+    _vertexData.reset();
     _vertexDataSize = 0;
-    _indices = {};
+    _indices.reset();
     _indexDataSize = 0;
     _numberOfElements = 0;
 }

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "geometry/uq3d_glvbo_data.h"
 
@@ -40,9 +39,9 @@ public:
     void setVBOData(std::shared_ptr<UQ3DGLVBOData> vboData);
 
     // Null when there is no data.
-    const std::uint8_t* vertexData() const { return _vertexData.empty() ? nullptr : _vertexData.data(); }
+    const std::uint8_t* vertexData() const { return reinterpret_cast<const std::uint8_t*>(_vertexData.get()); }
     std::uint32_t vertexDataSize() const { return _vertexDataSize; }
-    const std::uint8_t* indices() const { return _indices.empty() ? nullptr : _indices.data(); }
+    const std::uint8_t* indices() const { return reinterpret_cast<const std::uint8_t*>(_indices.get()); }
     std::uint32_t indexDataSize() const { return _indexDataSize; }
     // Number of indices (not triangles).
     std::uint32_t numberOfElements() const { return _numberOfElements; }
@@ -58,6 +57,10 @@ public:
 protected:
     // Produces the mesh data; the plain mesh has none.
     virtual void constructMeshData() {}
+    // Take over freshly built buffers instead of copying them (no upload, like the setters).
+    // A null buffer or a size of 0 means no data.
+    void adoptVertexData(std::unique_ptr<float[]> floats, std::uint32_t size);
+    void adoptIndices(std::unique_ptr<std::uint16_t[]> indices, std::uint32_t size, std::uint32_t numberOfElements);
 
 private:
     void releaseBuffers();
@@ -66,10 +69,10 @@ private:
 
     std::uint32_t _vertexDataSize = 0;
     std::uint32_t _indexDataSize = 0;
-    std::vector<std::uint8_t> _vertexData;
+    std::unique_ptr<float[]> _vertexData;  // float-aligned storage of the vertex bytes
     std::shared_ptr<UQ3DGLVBOData> _vboData;
     std::uint32_t _indicesBufferId = 0;
-    std::vector<std::uint8_t> _indices;
+    std::unique_ptr<std::uint16_t[]> _indices;
     std::uint32_t _numberOfElements = 0;
     bool _normalizationEnabled = false;
 };

@@ -56,6 +56,13 @@ public:
         return _array[static_cast<std::size_t>(index)];
     }
 
+    // Hands the element buffer over; the array is left empty with capacity 0.
+    std::unique_ptr<T[]> releaseArray() {
+        _arraySize = 0;
+        _size = 0;
+        return std::move(_array);
+    }
+
     // The element buffer, valid until the next add.
     const T* array() const { return _array.get(); }
     std::int32_t size() const { return _size; }

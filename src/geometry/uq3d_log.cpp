@@ -66,6 +66,10 @@ void UQ3DLogRawLine(int level, std::string_view line) {
         installedSink(level, line);
         return;
     }
+    UQ3DSystemLogSink(level, line);
+}
+
+void UQ3DSystemLogSink(int level, std::string_view line) {
     syslog(syslogPriority(level), "%.*s", static_cast<int>(line.size()), line.data());
 }
 

@@ -28,6 +28,9 @@ void UQ3DLogRawLine(int level, std::string_view line);
 // Receives every finished line together with the level it was logged at.
 using UQ3DLogSink = std::function<void(int level, std::string_view line)>;
 
-// Replaces the sink; an empty function restores the system log. Returns the previous sink
+// The default sink: writes the line to the system log at the level's priority.
+void UQ3DSystemLogSink(int level, std::string_view line);
+
+// Replaces the sink (it must not log itself); an empty function restores the system log. Returns the previous sink
 // (empty when it was the system log).
 UQ3DLogSink UQ3DSetLogSink(UQ3DLogSink sink);

@@ -47,9 +47,11 @@ void UQ3DPrimitive::constructMeshData() {
         fillVertexData(vertices, indices);
         if (!_refusal) _refusal = dataProblem(vertices);
         if (!_refusal) {
-            setVertexData(vertices.array(), static_cast<std::uint32_t>(vertices.size()) * 4);
-            setIndices(indices.array(), static_cast<std::uint32_t>(indices.size()) * 2,
-                       static_cast<std::uint32_t>(indices.size()));
+            // The arrays are this build's own: keep their buffers rather than copy them.
+            const auto vertexBytes = static_cast<std::uint32_t>(vertices.size()) * 4;
+            const auto indexCount = static_cast<std::uint32_t>(indices.size());
+            adoptVertexData(vertices.releaseArray(), vertexBytes);
+            adoptIndices(indices.releaseArray(), indexCount * 2, indexCount);
         }
     }
     if (_refusal) {

@@ -6,6 +6,8 @@
 
 #include "geometry/uq3d_angle_conversion.h"
 #include "geometry/matrix4_ops.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/node.h"
 
 using scene::Vector3;
 using scene::Vector4;
@@ -102,6 +104,22 @@ Vector3 UQ3DSceneUtil::calculateCameraDirection(Vector4 rotation) {
     const float c = std::cos(rotation.w), s = std::sin(rotation.w), t = 1 - c;
     // R·(0, 0, −1) = −(third column of c·I + s·[a]× + (1 − c)·a·aᵀ)
     return {-(s * a.y + t * a.x * a.z), -(-s * a.x + t * a.y * a.z), -(c + t * a.z * a.z)};
+}
+
+Vector3 UQ3DSceneUtil::calculateCameraDirection(const scene::Node& node) {
+    return calculateCameraDirection(node.rotation());
+}
+
+std::shared_ptr<scene::Camera> UQ3DSceneUtil::defaultCamera() {
+    auto camera = std::make_shared<scene::Camera>();
+    camera->usesOrthographicProjection = false;
+    camera->fieldOfView = 60;
+    camera->screenSpaceAmbientOcclusionIntensity = 1;
+    camera->screenSpaceAmbientOcclusionRadius = 5;
+    camera->screenSpaceAmbientOcclusionBias = 0.03f;
+    camera->screenSpaceAmbientOcclusionDepthThreshold = 0.2f;
+    camera->screenSpaceAmbientOcclusionNormalThreshold = 0.3f;
+    return camera;
 }
 
 std::uint64_t UQ3DSceneUtil::sphereLineIntersectionLineFrom(Vector3 from, Vector3 to, Vector3 sphereCenter,

@@ -8,8 +8,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "platform/scene/math_types.h"
+
+namespace scene {
+struct Camera;
+class Node;
+}  // namespace scene
 
 class UQ3DSceneUtil {
 public:
@@ -37,6 +43,12 @@ public:
     // (0, 0, −1) turned by w about the normalised axis (−x, −y, −z). A zero axis (no rotation)
     // gives (0, 0, −1).
     static scene::Vector3 calculateCameraDirection(scene::Vector4 rotation);
+    // The same for a node's rotation.
+    static scene::Vector3 calculateCameraDirection(const scene::Node& node);
+
+    // A new perspective camera: field of view 60°, screen-space ambient occlusion on (intensity 1,
+    // radius 5, bias 0.03, depth threshold 0.2, normal threshold 0.3).
+    static std::shared_ptr<scene::Camera> defaultCamera();
 
     // Where the line through from and to meets the sphere: 0, 1 (a tangent: intersection1 the
     // touching point, intersection2 = from) or 2 points. Outputs are untouched for 0. A line whose

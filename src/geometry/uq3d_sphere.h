@@ -7,26 +7,20 @@
 
 #include <memory>
 
-#include "geometry/uq3d_primitive.h"
+#include "geometry/uq3d_lat_long_primitive.h"
 
-class UQ3DSphere : public UQ3DPrimitive {
+class UQ3DSphere : public UQ3DLatLongPrimitive {
 public:
     UQ3DSphere(float radius, int longs, int lats);
     static std::shared_ptr<UQ3DSphere> meshWithGeometry(float radius, int longs, int lats);
 
     float radius() const { return _radius; }
-    int longs() const { return _longs; }
-    int lats() const { return _lats; }
 
     void fillVertexData(UQ3DFloatArray& vertices, UQ3DUShortArray& indices) override;
-    std::uint32_t estimatedVertexSize() const override;
-    std::uint32_t estimatedIndicesSize() const override;
 
 protected:
     const char* primitiveName() const override { return "UQ3DSphere"; }
-    std::optional<std::string> parameterProblem() const override;
 
 private:
     float _radius;
-    int _longs, _lats;
 };

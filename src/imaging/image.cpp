@@ -12,10 +12,27 @@ namespace imaging {
 namespace {
 
 constexpr double kTolerance = 1e-9;
+// Beyond this, a transform result could never be rendered or even sized by libvips.
+constexpr double kMaximumRasterSide = 1 << 20;
 
 bool near(double value, double target) { return std::fabs(value - target) < kTolerance; }
 
+double snapped(double value) {
+    const double whole = std::round(value);
+    return std::fabs(value - whole) < kTolerance * std::fmax(1.0, std::fabs(value)) ? whole : value;
+}
+
 int pixelCount(double length) { return std::max(1, static_cast<int>(std::lround(length))); }
+
+// Resamples with alpha premultiplied, so transparent pixels do not bleed their colour into the
+// edges of what is visible; the result keeps the source's sample format.
+template <typename Resample>
+vips::VImage resampled(const vips::VImage& in, Resample resample) {
+    if (!in.has_alpha()) return resample(in);
+    vips::VImage out = resample(in.premultiply()).unpremultiply();
+    if (vips_band_format_isint(in.format())) out = out.round(VIPS_OPERATION_ROUND_RINT);
+    return out.cast(in.format());
+}
 
 // Mirrors for negative factors, then resamples by the magnitudes (Lanczos 3 down and up).
 vips::VImage flipAndResize(vips::VImage in, double sx, double sy) {
@@ -27,7 +44,9 @@ vips::VImage flipAndResize(vips::VImage in, double sx, double sy) {
     // raster equal to the rounded extent even when the product sits near .5.
     const double hscale = pixelCount(in.width() * sx) / static_cast<double>(in.width());
     const double vscale = pixelCount(in.height() * sy) / static_cast<double>(in.height());
-    return in.resize(hscale, vips::VImage::option()->set("vscale", vscale));
+    return resampled(in, [&](const vips::VImage& im) {
+        return im.resize(hscale, vips::VImage::option()->set("vscale", vscale));
+    });
 }
 
 vips::VImage withAlpha(const vips::VImage& in) {
@@ -62,7 +81,15 @@ Image Image::translated(double dx, double dy) const {
 Image Image::transformed(const AffineTransform& t) const {
     if (empty_ || t.isIdentity()) return *this;
     const Rect from{origin_.x, origin_.y, static_cast<double>(pixels_.width()), static_cast<double>(pixels_.height())};
-    const Rect to = t.apply(from);
+    Rect to = t.apply(from);
+    // Trigonometry leaves quarter turns a few ulps off whole pixels.
+    to.x = snapped(to.x), to.y = snapped(to.y), to.width = snapped(to.width), to.height = snapped(to.height);
+    // Degenerate, non-finite or absurdly enlarging transforms have no raster to give.
+    const double determinant = t.a * t.d - t.b * t.c;
+    if (!std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.width) || !std::isfinite(to.height) ||
+        std::fabs(determinant) < kTolerance || to.width > kMaximumRasterSide || to.height > kMaximumRasterSide) {
+        return {};
+    }
     // The same map on raster coordinates (x right, y down from the top-left of the extent).
     const double m00 = t.a, m01 = -t.c, m10 = -t.b, m11 = t.d;
     if (near(m00, 1) && near(m01, 0) && near(m10, 0) && near(m11, 1)) return translated(t.tx, t.ty);
@@ -89,13 +116,14 @@ Image Image::transformed(const AffineTransform& t) const {
             // Output raster point = M · input raster point + offset, derived from the extents.
             const double offsetX = t.a * from.x + t.c * from.maxY() + t.tx - to.x;
             const double offsetY = to.maxY() - (t.b * from.x + t.d * from.maxY() + t.ty);
-            out = withAlpha(pixels_).affine(
-                {m00, m01, m10, m11},
-                vips::VImage::option()
-                    ->set("odx", offsetX)
-                    ->set("ody", offsetY)
-                    ->set("oarea", std::vector<int>{0, 0, pixelCount(to.width), pixelCount(to.height)})
-                    ->set("interpolate", vips::VInterpolate::new_from_name("bilinear")));
+            out = resampled(withAlpha(pixels_), [&](const vips::VImage& im) {
+                return im.affine({m00, m01, m10, m11},
+                                 vips::VImage::option()
+                                     ->set("odx", offsetX)
+                                     ->set("ody", offsetY)
+                                     ->set("oarea", std::vector<int>{0, 0, pixelCount(to.width), pixelCount(to.height)})
+                                     ->set("interpolate", vips::VInterpolate::new_from_name("bilinear")));
+            });
         }
     } catch (const vips::VError& error) {
         std::fprintf(stderr, "imaging: transform failed: %s\n", takeVipsError(error).c_str());

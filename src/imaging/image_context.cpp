@@ -15,35 +15,59 @@ const ImageContext& sharedImageContext() {
     return context;
 }
 
-vips::VImage toRgba8(const vips::VImage& pixels) {
-    vips::VImage im = pixels;
-    const VipsInterpretation interpretation = im.interpretation();
-    const bool colour = interpretation == VIPS_INTERPRETATION_sRGB || interpretation == VIPS_INTERPRETATION_RGB16 ||
-                        interpretation == VIPS_INTERPRETATION_B_W || interpretation == VIPS_INTERPRETATION_GREY16 ||
-                        interpretation == VIPS_INTERPRETATION_CMYK || interpretation == VIPS_INTERPRETATION_scRGB ||
-                        interpretation == VIPS_INTERPRETATION_LAB || interpretation == VIPS_INTERPRETATION_XYZ;
-    // Grey stays grey (its bands are widened below) so float results of the kit's own colour
-    // arithmetic, which keep their sRGB or B_W label, are not converted twice.
-    if (colour && interpretation != VIPS_INTERPRETATION_sRGB && interpretation != VIPS_INTERPRETATION_B_W) {
-        im = im.colourspace(VIPS_INTERPRETATION_sRGB);
+namespace {
+
+// Colour sources become sRGB; grey stays grey (widened in fourBands) so the kit's own float
+// results, which keep their sRGB or B_W label, are not converted twice.
+vips::VImage toSrgb(const vips::VImage& pixels) {
+    const VipsInterpretation interpretation = pixels.interpretation();
+    switch (interpretation) {
+        case VIPS_INTERPRETATION_RGB16:
+        case VIPS_INTERPRETATION_GREY16:
+        case VIPS_INTERPRETATION_CMYK:
+        case VIPS_INTERPRETATION_scRGB:
+        case VIPS_INTERPRETATION_LAB:
+        case VIPS_INTERPRETATION_XYZ:
+            return pixels.colourspace(VIPS_INTERPRETATION_sRGB);
+        default:
+            return pixels;
     }
+}
+
+// Grey, grey + alpha, RGB and RGBA (extra bands dropped) as four bands, opaque where alpha is missing.
+vips::VImage fourBands(const vips::VImage& im, double opaque) {
+    switch (im.bands()) {
+        case 1: return vips::VImage::bandjoin({im, im, im}).bandjoin_const({opaque});
+        case 2: {
+            const vips::VImage grey = im.extract_band(0);
+            return vips::VImage::bandjoin({grey, grey, grey, im.extract_band(1)});
+        }
+        case 3: return im.bandjoin_const({opaque});
+        case 4: return im;
+        default: return im.extract_band(0, vips::VImage::option()->set("n", 4));
+    }
+}
+
+vips::VImage labelledSrgb(const vips::VImage& im) {
+    return im.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+}  // namespace
+
+vips::VImage toRgba8(const vips::VImage& pixels) {
+    vips::VImage im = toSrgb(pixels);
     if (im.format() == VIPS_FORMAT_USHORT) {
         im = (im / 257.0).round(VIPS_OPERATION_ROUND_RINT).cast(VIPS_FORMAT_UCHAR);
     } else if (im.format() != VIPS_FORMAT_UCHAR) {
-        im = im.round(VIPS_OPERATION_ROUND_RINT).cast(VIPS_FORMAT_UCHAR);
+        im = im.round(VIPS_OPERATION_ROUND_RINT).cast(VIPS_FORMAT_UCHAR);  // cast clamps to 0–255
     }
-    switch (im.bands()) {
-        case 1: im = vips::VImage::bandjoin({im, im, im}).bandjoin_const({255}); break;
-        case 2: {
-            vips::VImage grey = im.extract_band(0);
-            im = vips::VImage::bandjoin({grey, grey, grey, im.extract_band(1)});
-            break;
-        }
-        case 3: im = im.bandjoin_const({255}); break;
-        case 4: break;
-        default: im = im.extract_band(0, vips::VImage::option()->set("n", 4)); break;
-    }
-    return im.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    return labelledSrgb(fourBands(im, 255));
+}
+
+vips::VImage toWorkingRgba(const vips::VImage& pixels) {
+    vips::VImage im = toSrgb(pixels);
+    if (im.format() == VIPS_FORMAT_USHORT) im = im / 257.0;
+    return labelledSrgb(fourBands(im.cast(VIPS_FORMAT_FLOAT), 255));
 }
 
 std::optional<Bitmap> ImageContext::render(const Image& image) const {

@@ -57,8 +57,11 @@ private:
 // until the process ends.
 const ImageContext& sharedImageContext();
 
-// The source pixels of an image as 8-bit sRGB with alpha, still a lazy recipe; used by renders
-// and encoders. Throws vips::VError on failure.
+// The pixels as 8-bit sRGB with alpha, still a lazy recipe; what renders and encoders write.
+// Throws vips::VError on failure.
 vips::VImage toRgba8(const vips::VImage& pixels);
+
+// The pixels in the working format: sRGB with alpha as four 32-bit floats on a 0–255 scale.
+vips::VImage toWorkingRgba(const vips::VImage& pixels);
 
 }  // namespace imaging

@@ -1,6 +1,9 @@
 #include "imaging/image_loading.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "imaging/vips_runtime.h"
 
@@ -22,6 +25,22 @@ std::string checkDimensions(const vips::VImage& image) {
     return {};
 }
 
+// The loader the file's extension names, asked directly: sniffing every loader costs about a
+// millisecond per file, several times the header read itself. When the content does not match
+// the extension, the caller falls back to sniffing.
+std::optional<vips::VImage> loadByExtension(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    try {
+        if (extension == ".jpg" || extension == ".jpeg") return vips::VImage::jpegload(path.c_str(), loadOptions());
+        if (extension == ".png") return vips::VImage::pngload(path.c_str(), loadOptions());
+    } catch (const vips::VError& error) {
+        takeVipsError(error);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ImageLoadResult loadImageFile(const std::filesystem::path& path) {
@@ -29,12 +48,8 @@ ImageLoadResult loadImageFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {{}, "not a regular file: " + path.string()};
     try {
-        const char* loader = vips_foreign_find_load(path.c_str());
-        if (!loader) {
-            vips_error_clear();
-            return {{}, "not a picture libvips can read: " + path.string()};
-        }
-        vips::VImage image = vips::VImage::new_from_file(path.c_str(), loadOptions());
+        std::optional<vips::VImage> direct = loadByExtension(path);
+        vips::VImage image = direct ? *direct : vips::VImage::new_from_file(path.c_str(), loadOptions());
         if (std::string why = checkDimensions(image); !why.empty()) return {{}, path.string() + ": " + why};
         return {Image::loadedFromFile(std::move(image), path), {}};
     } catch (const vips::VError& error) {
@@ -81,10 +96,15 @@ Image bundleImage(std::string_view name, std::string_view type, const platform::
 Image imageFromBitmap(const Bitmap& bitmap) {
     if (bitmap.isNull()) return {};
     startVips();
-    vips::VImage wrapped = vips::VImage::new_from_memory(const_cast<std::uint8_t*>(bitmap.data()), bitmap.byteCount(),
-                                                         bitmap.width(), bitmap.height(), 4, VIPS_FORMAT_UCHAR);
-    // Copy so the image does not depend on the bitmap's lifetime.
-    return Image(wrapped.copy_memory().copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)));
+    // A copy, so the image does not depend on the bitmap's lifetime (copy_memory() would keep
+    // a reference to a memory image instead of copying it).
+    VipsImage* copied = vips_image_new_from_memory_copy(bitmap.data(), bitmap.byteCount(), bitmap.width(),
+                                                        bitmap.height(), 4, VIPS_FORMAT_UCHAR);
+    if (!copied) {
+        vips_error_clear();
+        return {};
+    }
+    return Image(vips::VImage(copied, vips::STEAL).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)));
 }
 
 }  // namespace imaging

@@ -22,13 +22,14 @@ TEST(NormalMap, FlatGroundPointsStraightOut) {
 }
 
 TEST(NormalMap, GroundRisingEastwardAndNorthwardTiltsTheNormalWestAndSouth) {
+    // Red is +east (+u), green +south (+v, the renderer's bitangent).
     Grid ramp(64, 32);
     for (int r = 0; r < ramp.height; ++r)
         for (int c = 0; c < ramp.width; ++c)
             ramp.at(r, c) = float(100.0 * c - 50.0 * r);  // rises to the east and to the north
     const Rgb n = normalMap(ramp, 8.0).pixel(20, 16);
     EXPECT_LT(n.r, 0.5f);
-    EXPECT_LT(n.g, 0.5f);
+    EXPECT_GT(n.g, 0.5f);
     EXPECT_GT(n.b, 0.5f);
 }
 
@@ -63,10 +64,15 @@ TEST(Orthographic, CentreAndLimbLandWhereExpected) {
     const OrthographicView view(18.65, 226.2);
     const auto centre = view.unproject(0, 0);
     ASSERT_TRUE(centre);
-    EXPECT_NEAR(centre->latitudeDeg, 18.65, 1e-9);
-    EXPECT_NEAR(centre->longitudeDeg, 226.2, 1e-9);
+    EXPECT_NEAR(centre->latitudeDeg, 18.65, 1e-3);
+    EXPECT_NEAR(centre->longitudeDeg, 226.2, 1e-3);
     const auto east = OrthographicView(0, 350).unproject(1, 0);
-    EXPECT_NEAR(east->longitudeDeg, 80.0, 1e-9);  // wraps past 360
+    EXPECT_NEAR(east->longitudeDeg, 80.0, 1e-3);  // wraps past 360
+    // Off-centre points agree with the exact formula to well under a map pixel (0.088°).
+    const auto off = OrthographicView(-60, 10).unproject(-0.3, 0.55);
+    const double z = std::sqrt(1 - 0.09 - 0.3025), s0 = std::sin(-60 * std::numbers::pi / 180), c0 = std::cos(-60 * std::numbers::pi / 180);
+    EXPECT_NEAR(off->latitudeDeg, std::asin(0.55 * c0 + z * s0) * 180 / std::numbers::pi, 1e-3);
+    EXPECT_NEAR(off->longitudeDeg, 370 + std::atan2(-0.3, z * c0 - 0.55 * s0) * 180 / std::numbers::pi, 1e-3);
     EXPECT_FALSE(view.unproject(0.8, 0.8));
     EXPECT_NEAR(angularDistanceDeg({0, 10}, {0, 100}), 90.0, 1e-9);
 }

@@ -5,10 +5,18 @@
 #include <cmath>
 #include <functional>
 
+#include "geometry/uq3d_arrow.h"
+#include "geometry/uq3d_color_dot.h"
 #include "geometry/uq3d_cone.h"
 #include "geometry/uq3d_cone_segment.h"
+#include "geometry/uq3d_cube.h"
+#include "geometry/uq3d_cube_sphere.h"
 #include "geometry/uq3d_disc.h"
+#include "geometry/uq3d_ellipsoid.h"
+#include "geometry/uq3d_goursat_surface.h"
+#include "geometry/uq3d_ovoid.h"
 #include "geometry/uq3d_sphere.h"
+#include "geometry/uq3d_torus.h"
 #include "log_capture.h"
 #include "mesh_reading.h"
 
@@ -46,7 +54,7 @@ void expectOutwardWinding(const UQ3DGLMesh& mesh) {
 
 }  // namespace
 
-TEST(Primitives, CountsOfEveryForm) {
+TEST(Primitives, CountsOfEveryPrimitiveAndForm) {
     LogCapture quiet;
     struct Case {
         const char* name;
@@ -64,6 +72,17 @@ TEST(Primitives, CountsOfEveryForm) {
         {"closed segment", [] { return UQ3DConeSegment::meshWithGeometry(1, 2, 3, 128, 1, false); }, 516, 2304},
         {"open cylinder segment", [] { return UQ3DCylinderSegment::meshWithGeometry(1, 2, 128, 1, true); }, 258, 768},
         {"one quad", [] { return UQ3DCone::meshWithGeometry(1, 1, 1, 1, 1, true); }, 4, 6},
+        {"box 1x1", [] { return UQ3DCube::meshWithGeometry(2, 2, 2, 1, 1); }, 24, 36},
+        {"box 3x2", [] { return UQ3DCube::meshWithGeometry(1, 2, 3, 3, 2); }, 72, 216},
+        {"torus", [] { return UQ3DTorus::meshWithGeometry(2, 0.5f, 12, 8); }, 117, 576},
+        {"arrow nt 1", [] { return UQ3DArrow::meshWithGeometry(2, 0.1f, 0.5f, 0.3f, 16, 1); }, 85, 384},
+        {"arrow nt 3", [] { return UQ3DArrow::meshWithGeometry(2, 0.1f, 0.5f, 0.3f, 6, 3); }, 49, 216},
+        {"cube sphere rounds up", [] { return UQ3DCubeSphere::meshWithGeometry(1, 10, 6); }, 117, 576},
+        {"cube sphere exact", [] { return UQ3DCubeSphere::meshWithGeometry(1, 8, 4); }, 45, 192},
+        {"ellipsoid", [] { return UQ3DEllipsoid::meshWithGeometry(1, 2, 3, 10, 5); }, 66, 300},
+        {"ovoid", [] { return UQ3DOvoid::meshWithGeometry(1, 1.5f, 0.2f, 10, 5); }, 66, 300},
+        {"goursat", [] { return UQ3DGoursatSurface::meshWithGeometry(0, -1, 0.2f, 1, 1, 1, 10, 5); }, 66, 300},
+        {"colour dot", [] { return UQ3DColorDot::meshWithGeometry(0.1f, 6, 4); }, 35, 144},
     };
     for (const Case& c : cases) {
         auto mesh = c.make();

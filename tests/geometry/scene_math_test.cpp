@@ -9,6 +9,8 @@
 #include "geometry/uq3d_glu.h"
 #include "geometry/uq3d_scene_util.h"
 #include "geometry/uq_math.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/node.h"
 
 using scene::Matrix4;
 using scene::Point;
@@ -85,6 +87,24 @@ TEST(SceneUtil, RotationsAndOffsets) {
                           Case{{1, 0, 0, static_cast<float>(M_PI / 2)}, {0, -1, 0}}}) {
         expectVector(c.direction, UQ3DSceneUtil::calculateCameraDirection(c.rotation));
     }
+}
+
+TEST(SceneUtil, CameraDirectionOfANodeAndTheDefaultCamera) {
+    scene::Node node;
+    expectVector({0, 0, -1}, UQ3DSceneUtil::calculateCameraDirection(node));
+    node.setRotation({1, 0, 0, static_cast<float>(M_PI / 2)});
+    expectVector({0, -1, 0}, UQ3DSceneUtil::calculateCameraDirection(node));
+
+    const auto camera = UQ3DSceneUtil::defaultCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera, UQ3DSceneUtil::defaultCamera());  // a new one each time
+    EXPECT_FALSE(camera->usesOrthographicProjection);
+    EXPECT_EQ(camera->fieldOfView, 60);
+    EXPECT_EQ(camera->screenSpaceAmbientOcclusionIntensity, 1);
+    EXPECT_EQ(camera->screenSpaceAmbientOcclusionRadius, 5);
+    EXPECT_EQ(camera->screenSpaceAmbientOcclusionBias, 0.03f);
+    EXPECT_EQ(camera->screenSpaceAmbientOcclusionDepthThreshold, 0.2f);
+    EXPECT_EQ(camera->screenSpaceAmbientOcclusionNormalThreshold, 0.3f);
 }
 
 TEST(SceneUtil, LineSphereIntersection) {

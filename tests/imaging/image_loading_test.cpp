@@ -107,11 +107,12 @@ TEST_F(ImageLoading, NamedAndBundleImagesComeFromTheResourceDirectory) {
 }
 
 TEST_F(ImageLoading, BitmapRoundTrip) {
-    Bitmap bitmap(2, 1, std::vector<std::uint8_t>{10, 20, 30, 255, 200, 100, 50, 128});
-    const Image image = imageFromBitmap(bitmap);
+    const std::vector<std::uint8_t> pixels{10, 20, 30, 255, 200, 100, 50, 128};
+    // The image must own its pixels: the bitmap is gone before the render.
+    const Image image = imageFromBitmap(Bitmap(2, 1, pixels));
     auto rendered = sharedImageContext().render(image);
     ASSERT_TRUE(rendered);
-    EXPECT_TRUE(std::equal(bitmap.data(), bitmap.data() + 8, rendered->data()));
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), rendered->data()));
     EXPECT_TRUE(imageFromBitmap(Bitmap()).isEmpty());
 }
 

@@ -46,6 +46,25 @@ TEST(Image, FillScaleTakesTheLargerRatio) {
     EXPECT_FLOAT_EQ(Image(gradient(200, 100)).fillScale(250, 120), 1.25f);
 }
 
+TEST(Image, DownscaleDoesNotBleedTransparentColour) {
+    // Left half fully transparent red, right half opaque blue.
+    startVips();
+    const vips::VImage x = vips::VImage::xyz(16, 4).extract_band(0);
+    const vips::VImage left = x < 8;
+    const vips::VImage rgba = vips::VImage::bandjoin({left.ifthenelse(255, 0), vips::VImage::black(16, 4),
+                                                      left.ifthenelse(0, 255), left.ifthenelse(0, 255)})
+                                  .cast(VIPS_FORMAT_UCHAR)
+                                  .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    auto bitmap = sharedImageContext().render(Image(rgba).scaled(0.5f));
+    ASSERT_TRUE(bitmap);
+    for (int px = 0; px < bitmap->width(); ++px) {
+        const std::uint8_t* p = bitmap->pixel(px, 1);
+        if (p[3] > 0) {
+            EXPECT_LT(p[0], 8) << "visible pixel " << px << " took red from transparent ones";
+        }
+    }
+}
+
 TEST(Image, ClockwiseQuarterTurnMovesTopLeftToTopRight) {
     const Image image(gradient(40, 20));
     // Image space is y-up: a rotation by −90° turns the picture clockwise.

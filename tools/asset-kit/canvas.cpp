@@ -84,12 +84,24 @@ void Canvas::fillDisc(double cx, double cy, double radius, Rgb colour, float alp
 }
 
 void Canvas::strokeCircle(double cx, double cy, double radius, double lineWidth, Rgb colour, float alpha) {
-    const double outer = radius + lineWidth / 2 + 1;
-    for (int y = std::max(0, int(cy - outer)); y <= std::min(height_ - 1, int(cy + outer)); ++y)
-        for (int x = std::max(0, int(cx - outer)); x <= std::min(width_ - 1, int(cx + outer)); ++x) {
-            const double d = std::abs(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - radius);
-            blend(x, y, colour, float(std::clamp(lineWidth / 2 - d + 0.5, 0.0, 1.0)) * alpha);
-        }
+    // Only the pixels of the annulus are visited: per row, the spans between the inner and
+    // outer circles (a big ring must not cost a pass over the whole picture).
+    const double outer = radius + lineWidth / 2 + 1, inner = std::max(0.0, radius - lineWidth / 2 - 1);
+    auto paint = [&](int y, int x) {
+        const double d = std::abs(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - radius);
+        blend(x, y, colour, float(std::clamp(lineWidth / 2 - d + 0.5, 0.0, 1.0)) * alpha);
+    };
+    for (int y = std::max(0, int(cy - outer)); y <= std::min(height_ - 1, int(cy + outer)); ++y) {
+        const double dy = std::abs(y + 0.5 - cy);
+        if (dy > outer) continue;
+        const double far = std::sqrt(outer * outer - dy * dy);
+        const double near = dy < inner ? std::sqrt(inner * inner - dy * dy) : 0.0;
+        const int leftFrom = std::max(0, int(std::floor(cx - far))), leftTo = std::min(width_ - 1, int(std::ceil(cx - near)));
+        const int rightFrom = std::max(leftTo + 1, std::max(0, int(std::floor(cx + near)))),
+                  rightTo = std::min(width_ - 1, int(std::ceil(cx + far)));
+        for (int x = leftFrom; x <= leftTo; ++x) paint(y, x);
+        for (int x = rightFrom; x <= rightTo; ++x) paint(y, x);
+    }
 }
 
 void Canvas::drawMask(const Mask& mask, int x, int y, Rgb colour, float alpha) {
@@ -105,7 +117,7 @@ std::optional<std::string> Canvas::save(const std::filesystem::path& file, int j
     for (std::size_t i = 0, n = std::size_t(width_) * height_; i < n; ++i)
         for (int b = 0; b < bands; ++b) {
             const float v = jpeg ? rgba_[i * 4 + b] * rgba_[i * 4 + 3] : rgba_[i * 4 + b];
-            bytes[i * bands + b] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            bytes[i * bands + b] = static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     try {
         auto image = vips::VImage::new_from_memory(bytes.data(), bytes.size(), width_, height_, bands,

@@ -9,6 +9,8 @@
 #include <vips/vips8>
 
 #include <algorithm>
+#include <array>
+#include <numbers>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "asset-kit/canvas.h"
 #include "dot_looks.h"
+#include "moon_mesh.h"
 
 namespace fs = std::filesystem;
 using vips::VImage;
@@ -63,6 +66,48 @@ VImage dotAsSeen(const fs::path& file, double rim, const fs::path& scratch) {
     return flattenRgb(VImage::new_from_file(scratch.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)).copy_memory());
 }
 
+// The moon mesh seen from the +X (sub-Mars) side turned by yawDeg about Y, lit from the
+// upper left, z-buffered, size x size pixels.
+VImage moonAsSeen(const assets::MoonShape& shape, double yawDeg, int size, const fs::path& scratch) {
+    const assets::MoonMesh mesh = assets::buildMoonMesh(shape, 240, 120);
+    const double yaw = yawDeg * std::numbers::pi / 180.0, scale = size * 0.45 / 14.0;
+    std::vector<std::array<double, 3>> view;  // x right, y up, z toward the viewer
+    for (const auto& p : mesh.points)
+        view.push_back({-p[2] * std::cos(yaw) + p[0] * std::sin(yaw), p[1], p[0] * std::cos(yaw) + p[2] * std::sin(yaw)});
+    assets::Canvas canvas(size, size, {0.1f, 0.1f, 0.12f}, 1.0f);
+    std::vector<double> depth(std::size_t(size) * size, -1e9);
+    const double light[3] = {-0.5, 0.6, 0.62};
+    for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const auto& a = view[mesh.triangles[t]];
+        const auto& b = view[mesh.triangles[t + 1]];
+        const auto& c = view[mesh.triangles[t + 2]];
+        const double ax = size / 2.0 + a[0] * scale, ay = size / 2.0 - a[1] * scale;
+        const double bx = size / 2.0 + b[0] * scale, by = size / 2.0 - b[1] * scale;
+        const double cx = size / 2.0 + c[0] * scale, cy = size / 2.0 - c[1] * scale;
+        const double area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+        if (area >= 0) continue;  // facing away (screen y points down)
+        const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2], vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
+        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        const float shade = float(0.08 + 0.92 * std::max(0.0, (nx * light[0] + ny * light[1] + nz * light[2]) / len));
+        for (int y = std::max(0, int(std::min({ay, by, cy}))); y <= std::min(size - 1, int(std::max({ay, by, cy}))); ++y)
+            for (int x = std::max(0, int(std::min({ax, bx, cx}))); x <= std::min(size - 1, int(std::max({ax, bx, cx}))); ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                const double w0 = ((bx - px) * (cy - py) - (cx - px) * (by - py)) / area;
+                const double w1 = ((cx - px) * (ay - py) - (ax - px) * (cy - py)) / area;
+                const double w2 = 1 - w0 - w1;
+                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                const double z = w0 * a[2] + w1 * b[2] + w2 * c[2];
+                double& d = depth[std::size_t(y) * size + x];
+                if (z <= d) continue;
+                d = z;
+                canvas.setPixel(x, y, {0.62f * shade, 0.6f * shade, 0.57f * shade});
+            }
+    }
+    if (auto failure = canvas.save(scratch)) throw vips::VError(*failure);
+    return flattenRgb(VImage::new_from_file(scratch.c_str()).copy_memory());
+}
+
 VImage labelled(VImage tile, const std::string& caption) {
     VImage text = VImage::text(caption.c_str(), VImage::option()->set("font", "DejaVu Sans 14")->set("dpi", 72));
     VImage band = VImage::black(tile.width(), text.height() + 6).new_from_image({40, 40, 48}).cast(VIPS_FORMAT_UCHAR);
@@ -102,6 +147,8 @@ int main(int argc, char** argv) {
         }
         if (fs::exists(resources / "empty.png"))
             smalls.push_back(labelled(flattenRgb(VImage::new_from_file((resources / "empty.png").c_str())).resize(0.25), "empty"));
+        smalls.push_back(labelled(moonAsSeen(assets::phobosShape(), 49.0, 200, out / "moon-phobos.png"), "Phobos (Stickney)"));
+        smalls.push_back(labelled(moonAsSeen(assets::deimosShape(), 0.0, 200, out / "moon-deimos.png"), "Deimos"));
         std::vector<VImage> labels;
         for (int i = 0; i < 55; ++i) {
             const fs::path file = resources / "labels" / ("label" + std::to_string(i) + ".png");

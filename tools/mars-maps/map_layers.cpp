@@ -50,7 +50,8 @@ Canvas normalMap(const Grid& topographyM, double exaggeration) {
             const Slope s = slopeAt(topographyM, r, c);
             const double nx = -exaggeration * s.east, ny = -exaggeration * s.north, nz = 1.0;
             const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-            canvas.setPixel(c, r, {float(0.5 + 0.5 * nx / length), float(0.5 + 0.5 * ny / length),
+            // ny points north; the bitangent (+v) points south.
+            canvas.setPixel(c, r, {float(0.5 + 0.5 * nx / length), float(0.5 - 0.5 * ny / length),
                                    float(0.5 + 0.5 * nz / length)});
         }
     return canvas;

@@ -16,8 +16,9 @@ Canvas colourMap(const Grid& field, const ColourScale& scale, const Grid* shade,
 // Hillshade tinted ochre: dark umber in shadow to pale sand in light.
 Canvas shadedRelief(const Grid& shade);
 
-// Tangent-space normal map of the topography: red = +east (increasing u), green = +north
-// (up in the picture, decreasing v), blue = outward; each channel stores 0.5 + 0.5 n.
+// Tangent-space normal map of the topography in the renderer's convention (tangent along +u,
+// bitangent along +v): red = +east (increasing u), green = +south (down in the picture,
+// increasing v), blue = outward; each channel stores 0.5 + 0.5 n.
 Canvas normalMap(const Grid& topographyM, double exaggeration);
 
 // A dim Mars disc (orthographic, limb-darkened) from a global colour map, on transparent

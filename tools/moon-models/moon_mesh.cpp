@@ -117,7 +117,7 @@ MoonMesh buildMoonMesh(const MoonShape& shape, int longs, int lats) {
 }
 
 MoonShape phobosShape() {
-    MoonShape shape{"Phobos", {13.4, 9.2, 11.2}, randomCraters(11, 70, 0.25, 3.0)};
+    MoonShape shape{"Phobos", {13.4, 9.2, 11.2}, randomCraters(11, 160, 0.2, 2.6)};
     // Stickney, about 9 km across, centred near 1° S, 49° W (311° E) in Phobos' own frame, whose
     // prime meridian is the long axis (+X) facing Mars.
     shape.craters.push_back({-1.0, 311.0, 9.0, 0.16});

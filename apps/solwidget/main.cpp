@@ -1,0 +1,108 @@
+// solwidget: the Mars Day widget on the desktop, or one entry rendered or printed.
+
+#include "command_line.h"
+
+#include "platform/widgetkit/instance_store.h"
+#include "platform/widgetkit/view.h"
+#include "platform/widgetkit/widget_window.h"
+#include "widget/mars_day.h"
+#include "widget/mars_day_entry_view.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QLockFile>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::widgetkit;
+
+constexpr int kUsageExit = 2;
+
+double nowOr(const std::optional<double>& at) { return at.value_or(SystemClock().now()); }
+
+int print(const solwidget::PrintCommand& command) {
+    const widget::MarsDayEntryView view({nowOr(command.at), widget::BackgroundColor::unspecified, command.rover},
+                                        nullptr);
+    std::printf("%s\n", view.text({WidgetFamily::systemSmall, ColorScheme::light}).toStdString().c_str());
+    return 0;
+}
+
+int render(int argc, char** argv, const solwidget::RenderCommand& command) {
+    // Rendering needs fonts but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const widget::MarsDay marsDay;
+    const auto view = marsDay.content({nowOr(command.at), command.bgColor, command.rover});
+    const QImage image = renderWidget(*view, {command.family, command.colorScheme}, command.scale);
+    QImageWriter writer(QString::fromStdString(command.out), "png");
+    if (!writer.write(image)) {
+        std::fprintf(stderr, "solwidget: %s: %s\n", command.out.c_str(), writer.errorString().toStdString().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int host(int argc, char** argv, const solwidget::HostCommand& command) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "solwidget: no display to show the widget on (render and print work without one)\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("solwidget"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    const widget::MarsDayBundle bundle;
+    const auto widgets = bundle.body();
+    const std::shared_ptr<const WidgetConfiguration> configuration = widgets.front()->body();
+
+    InstanceStore store(InstanceStore::defaultDirectory("solwidget"), configuration->intentDefinition());
+    std::error_code ec;
+    std::filesystem::create_directories(store.directory(), ec);
+    QLockFile lock(QString::fromStdString((store.directory() / (command.instance + ".lock")).string()));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        std::fprintf(stderr, "solwidget: the widget instance \"%s\" is already on the desktop\n",
+                     command.instance.c_str());
+        return 1;
+    }
+
+    InstanceConfiguration defaults;
+    defaults.kind = configuration->kind();
+    defaults.family = configuration->supportedFamilies().front();
+    const auto loaded = store.load(command.instance, defaults);
+    if (!loaded.error.empty()) std::fprintf(stderr, "solwidget: %s\n", loaded.error.c_str());
+    if (!loaded.found) {
+        if (const auto error = store.save(command.instance, loaded.configuration); !error.empty()) {
+            std::fprintf(stderr, "solwidget: %s\n", error.c_str());
+        }
+    }
+
+    const SystemClock clock;
+    WidgetWindow window(configuration, store, command.instance, loaded.configuration, clock);
+    window.show();
+    return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto command = solwidget::parseCommandLine(args);
+    if (const auto* error = std::get_if<solwidget::UsageError>(&command)) {
+        std::fprintf(stderr, "solwidget: %s (see solwidget --help)\n", error->message.c_str());
+        return kUsageExit;
+    }
+    if (std::holds_alternative<solwidget::HelpCommand>(command)) {
+        std::fputs(solwidget::kUsage, stdout);
+        return 0;
+    }
+    if (const auto* p = std::get_if<solwidget::PrintCommand>(&command)) return print(*p);
+    if (const auto* r = std::get_if<solwidget::RenderCommand>(&command)) return render(argc, argv, *r);
+    return host(argc, argv, std::get<solwidget::HostCommand>(command));
+}

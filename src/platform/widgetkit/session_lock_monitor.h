@@ -1,0 +1,26 @@
+#pragma once
+// Tells whether the desktop session is locked (screen saver active), when the desktop
+// announces it on the session bus (org.freedesktop.ScreenSaver or org.gnome.ScreenSaver
+// ActiveChanged). Without a session bus it never reports a lock.
+
+#include <QObject>
+
+namespace platform::widgetkit {
+
+class SessionLockMonitor final : public QObject {
+    Q_OBJECT
+public:
+    explicit SessionLockMonitor(QObject* parent = nullptr);
+    bool isLocked() const { return locked_; }
+
+signals:
+    void lockedChanged(bool locked);
+
+private slots:
+    void screenSaverActiveChanged(bool active);
+
+private:
+    bool locked_ = false;
+};
+
+}  // namespace platform::widgetkit

@@ -1,0 +1,68 @@
+#pragma once
+// A widget instance on the desktop: a small frameless window of the instance's family that
+// plays the widget's timelines, can be dragged, and offers the host's context menu ("Edit
+// Widget…", the sizes, "Remove Widget", "Quit"). Family, position and parameters are kept
+// with the instance in the InstanceStore.
+
+#include "platform/widgetkit/clock.h"
+#include "platform/widgetkit/instance_store.h"
+#include "platform/widgetkit/qt_wake_timer.h"
+#include "platform/widgetkit/session_lock_monitor.h"
+#include "platform/widgetkit/timeline_player.h"
+#include "platform/widgetkit/widget_configuration.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace platform::widgetkit {
+
+class WidgetWindow final : public QWidget {
+    Q_OBJECT
+public:
+    WidgetWindow(std::shared_ptr<const WidgetConfiguration> widget, InstanceStore store, std::string instance,
+                 InstanceConfiguration configuration, const Clock& clock);
+    ~WidgetWindow() override;
+
+    const InstanceConfiguration& configuration() const { return configuration_; }
+    const TimelinePlayer& player() const { return player_; }
+    ViewEnvironment environment() const;
+
+    // Applies new parameters at once: stored, then a new timeline.
+    void setParameters(const IntentArchive& parameters);
+    void setFamily(WidgetFamily family);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void store();
+    void refreshTimeline();
+    void updatePause();
+    void editWidget();
+    void removeWidget();
+    TimelineProviderContext context() const;
+
+    std::shared_ptr<const WidgetConfiguration> widget_;
+    InstanceStore store_;
+    std::string instance_;
+    InstanceConfiguration configuration_;
+    const Clock& clock_;
+    QtWakeTimer timer_;
+    TimelinePlayer player_;
+    SessionLockMonitor lockMonitor_;
+    std::shared_ptr<const View> view_;
+    std::optional<QPoint> dragOffset_;
+    bool visible_ = false;
+};
+
+}  // namespace platform::widgetkit

@@ -1,0 +1,193 @@
+#include "mars_time_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marstime::cli {
+namespace {
+
+constexpr double JANUARY_1_2024 = 1704067200.0;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command in-process with its output captured in memory.
+Result runCli(std::vector<std::string_view> arguments, double now = JANUARY_1_2024) {
+    Result result;
+    char* outBuffer = nullptr;
+    char* errBuffer = nullptr;
+    std::size_t outSize = 0;
+    std::size_t errSize = 0;
+    std::FILE* out = open_memstream(&outBuffer, &outSize);
+    std::FILE* err = open_memstream(&errBuffer, &errSize);
+    result.status = run(arguments, now, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    result.out.assign(outBuffer, outSize);
+    result.err.assign(errBuffer, errSize);
+    std::free(outBuffer);
+    std::free(errBuffer);
+    return result;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs the installed program through the shell (arguments are fixed test strings).
+// With `outputPath` given, standard output goes there and is not read back.
+Result runProgram(const std::string& arguments, std::string outputPath = {}) {
+    const std::string base = testing::TempDir() + "mars_time_" + std::to_string(::getpid());
+    const bool readOutput = outputPath.empty();
+    if (readOutput) outputPath = base + ".out";
+    const std::string command = std::string(MARS_TIME_PROGRAM) + " " + arguments + " >" +
+                                outputPath + " 2>" + base + ".err";
+    Result result;
+    const int raw = std::system(command.c_str());
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (readOutput) result.out = readFile(outputPath);
+    result.err = readFile(base + ".err");
+    return result;
+}
+
+TEST(MarsTimeCli, BadArgumentsGetOneLineNamingTheArgumentAndStatusTwo) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        const char* mentions;
+    } cases[] = {
+        {{"--at"}, "--at needs a value"},
+        {{"--at", "--json"}, "--at: expected an ISO 8601"},
+        {{"--at", "2024-13-01T00:00:00Z"}, "--at: expected"},
+        {{"--at", "2023-02-29T00:00:00Z"}, "--at: expected"},
+        {{"--at", "2024-01-01"}, "--at: expected"},
+        {{"--at", "2024-01-01T00:00:00"}, "--at: expected"},
+        {{"--at", "2024-01-01T00:00:00+01:00"}, "--at: expected"},
+        {{"--at", "2024-01-01T24:00:00Z"}, "--at: expected"},
+        {{"--at", " 2024-01-01T00:00:00Z"}, "--at: expected"},
+        {{"--at", "1799-12-31T23:59:59Z"}, "--at: \"1799-12-31T23:59:59Z\" lies outside"},
+        {{"--at", "3001-01-01T00:00:00Z"}, "lies outside the years 1800 to 3000"},
+        {{"--at", "@"}, "--at: expected"},
+        {{"--at", "@12abc"}, "--at: expected"},
+        {{"--at", "@nan"}, "--at: expected"},
+        {{"--at", "@inf"}, "--at: expected"},
+        {{"--at", "@1e300"}, "--at: \"@1e300\" lies outside"},
+        {{"--at", "2024-01-01T00:00:00Z", "--at", "2024-01-02T00:00:00Z"}, "--at is given more"},
+        {{"--west-longitude"}, "--west-longitude needs a value"},
+        {{"--west-longitude", "east"}, "--west-longitude: expected degrees"},
+        {{"--west-longitude", "400"}, "--west-longitude: expected degrees"},
+        {{"--west-longitude", "0x10"}, "--west-longitude: expected degrees"},
+        {{"--from-msl", "1", "2", "3"}, "--from-msl needs four values"},
+        {{"--from-msl", "x", "0", "0", "0"}, "--from-msl: SOL must be an integer, got \"x\""},
+        {{"--from-msl", "99999999999", "0", "0", "0"}, "--from-msl: SOL"},
+        {{"--from-msl", "1", "1.5", "0", "0"}, "--from-msl: HOURS"},
+        {{"--from-msl", "1", "0", "", "0"}, "--from-msl: MINUTES"},
+        {{"--from-msl", "1", "0", "0", "1e400"}, "--from-msl: SECONDS"},
+        {{"--from-msl", "400000", "0", "0", "0"}, "lies outside the years 1800 to 3000"},
+        {{"--from-msl", "0", "0", "0", "0", "--at", "2024-01-01T00:00:00Z"},
+         "--from-msl cannot be combined with --at"},
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"today"}, "unexpected argument \"today\""},
+    };
+    for (const auto& c : cases) {
+        const Result r = runCli(c.arguments);
+        SCOPED_TRACE(r.err);
+        EXPECT_EQ(r.status, EXIT_USAGE);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_TRUE(r.err.starts_with("mars-time: "));
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos);
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);  // exactly one line
+    }
+}
+
+TEST(MarsTimeCli, NegativeNumbersAreValuesNotOptions) {
+    for (std::vector<std::string_view> arguments :
+         {std::vector<std::string_view>{"--west-longitude", "-45"},
+          {"--from-msl", "-35", "0", "0", "0"},
+          {"--from-msl", "10", "-1", "+30", "-0.5"},
+          {"--at", "@-86400", "--west-longitude", "-0.5"}}) {
+        const Result r = runCli(arguments);
+        EXPECT_EQ(r.status, EXIT_OK) << r.err;
+        EXPECT_TRUE(r.err.empty());
+    }
+    EXPECT_EQ(runCli({"--from-msl", "-35", "0", "0", "0"}).out, "2012-06-30T14:44:30Z\n");
+}
+
+TEST(MarsTimeCli, ShowsTheRoversAndCoordinatedMarsTime) {
+    const Result r = runCli({});
+    EXPECT_EQ(r.status, EXIT_OK);
+    EXPECT_EQ(r.out,
+              "Opportunity   sol 7087  13:12\n"
+              "Curiosity     sol 4053  23:23\n"
+              "Perseverance  sol 1018  19:23\n"
+              "MTC           14:14:03  (MSD 53322.59309)\n");
+    const Result jezero = runCli({"--at", "2021-02-18T20:54:52Z", "--west-longitude", "282.5674"});
+    EXPECT_NE(jezero.out.find("Perseverance  sol 000  16:04\n"), std::string::npos);
+    EXPECT_NE(jezero.out.find("LMST          16:04:07  (282.5674° W)\n"), std::string::npos);
+}
+
+TEST(MarsTimeCli, JsonCarriesEveryFieldAtFullPrecisionAndTheLabels) {
+    const Result r = runCli({"--at", "2024-01-01T00:00:00Z", "--json"}, 0);
+    EXPECT_EQ(r.status, EXIT_OK);
+    EXPECT_EQ(r.out,
+              "{\"jdut\": 2460310.5, \"tt_utc_diff\": 69.183999999999997, "
+              "\"jdtt\": 2460310.5008007409, \"deltaJ2000\": 8765.5008007409051, "
+              "\"marsMeanAnomaly\": 4612.69130372985, "
+              "\"angleFictiousMeanSun\": 4863.8453148189828, \"pbs\": 0.010826938703744205, "
+              "\"v_M_diff\": -10.274670290752073, \"ls\": 4853.5706445282303, "
+              "\"eot\": 9.6675237003571795, \"msd\": 53322.593094876596, "
+              "\"mtc\": 14.234277038369328, \"lmst\": 14.234277038369328, "
+              "\"ltst\": 14.87877861839314, \"labels\": {"
+              "\"opportunity\": {\"sol\": \"7087\", \"time\": \"13:12\"}, "
+              "\"curiosity\": {\"sol\": \"4053\", \"time\": \"23:23\"}, "
+              "\"perseverance\": {\"sol\": \"1018\", \"time\": \"19:23\"}}}\n");
+    // The same instant as seconds since 1970, at 45 degrees east.
+    const Result east = runCli({"--at", "@1704067200", "--west-longitude", "-45", "--json"}, 0);
+    EXPECT_NE(east.out.find("\"lmst\": 17.234277038369"), std::string::npos) << east.out;
+}
+
+TEST(MarsTimeCli, FromMslGivesTheUtcInstant) {
+    EXPECT_EQ(runCli({"--from-msl", "0", "15", "3", "4.0", "--json"}).out,
+              "{\"utc_seconds\": 1344230276.2596755, \"utc\": \"2012-08-06T05:17:56Z\"}\n");
+    EXPECT_EQ(runCli({"--from-msl", "0", "15", "3", "4"}).out, "2012-08-06T05:17:56Z\n");
+}
+
+TEST(MarsTimeProgram, ReportsBadArgumentsWithStatusTwo) {
+    const Result r = runProgram("--at 2024-01-01T00:00:00");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("--at"), std::string::npos);
+    EXPECT_EQ(runProgram("--help").status, 0);
+}
+
+TEST(MarsTimeProgram, FailsWhenItCannotWriteItsOutput) {
+    const Result r = runProgram("--json", "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mars-time: cannot write the output\n");
+}
+
+TEST(MarsTimeProgram, JsonIsTheLastLineAfterTheLeapSecondDiagnostic) {
+    const Result r = runProgram("--at 1960-05-01T00:00:00Z --json");
+    EXPECT_EQ(r.status, 0);
+    ASSERT_TRUE(r.out.starts_with("No lookup table value for date 1960-05-01 00:00:00 +0000\n"));
+    const std::size_t lastLine = r.out.rfind('\n', r.out.size() - 2) + 1;
+    EXPECT_TRUE(r.out.substr(lastLine).starts_with("{\"jdut\": 2437055.5, \"tt_utc_diff\": 32.18"));
+    EXPECT_EQ(r.out.back(), '\n');
+}
+
+}  // namespace
+}  // namespace marstime::cli
