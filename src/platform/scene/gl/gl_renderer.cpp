@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <unordered_map>
 
 #include "platform/resources/resource_directory.h"
+#include "platform/scene/gl/gl_batches.h"
 #include "platform/scene/gl/gl_resources.h"
 #include "platform/scene/gl/gl_shaders.h"
 #include "platform/scene/gl/qt_image.h"
@@ -46,7 +48,11 @@ struct Group {
     std::vector<Instance> full, simplified;
 };
 
+// Members a static batch needs before it is worth one (fewer draw as they are).
+constexpr std::size_t minimumBatch = 4;
+
 struct Draw {
+    const gl::StaticBatch* batch;  // or a mesh:
     const gl::GpuMesh* mesh;
     const Material* material;
     bool simplified;
@@ -87,6 +93,7 @@ struct GLRenderer::Impl {
     Program mesh, particles;
     std::unique_ptr<gl::MeshCache> meshes;
     std::unique_ptr<gl::TextureCache> textures;
+    std::unique_ptr<gl::BatchCache> batches;
     GLuint instanceBuffer = 0;
     GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -207,8 +214,16 @@ bool GLRenderer::initialize(std::string* error) {
     }
     impl_->cacheUniforms(impl_->mesh);
     impl_->cacheUniforms(impl_->particles);
+    // Every sampler keeps its own unit: samplers of different types may not share one.
+    f->glUseProgram(impl_->mesh.id);
+    f->glUniform1i(impl_->mesh["uDiffuseMap"], 0);
+    f->glUniform1i(impl_->mesh["uSpecularMap"], 1);
+    f->glUniform1i(impl_->mesh["uNormalMap"], 2);
+    f->glUniform1i(impl_->mesh["uDiffuseArray"], 3);
+    f->glUseProgram(0);
     impl_->meshes = std::make_unique<gl::MeshCache>(f);
     impl_->textures = std::make_unique<gl::TextureCache>(f);
+    impl_->batches = std::make_unique<gl::BatchCache>(f);
     f->glGenBuffers(1, &impl_->instanceBuffer);
 
     // The particle sprite: one quad of corners (±1, ±1), instanced per particle.
@@ -236,8 +251,10 @@ void GLRenderer::releaseResources() {
     if (!f) return;
     impl_->meshes->clear();
     impl_->textures->clear();
+    impl_->batches->clear();
     impl_->meshes.reset();
     impl_->textures.reset();
+    impl_->batches.reset();
     f->glDeleteProgram(impl_->mesh.id);
     f->glDeleteProgram(impl_->particles.id);
     GLuint buffers[3] = {impl_->instanceBuffer, impl_->particleQuad, impl_->particleInstances};
@@ -315,6 +332,7 @@ void GLRenderer::render(int w, int h, Size viewSize, double timeSeconds) {
     d.lastTime = time;
     d.meshes->collect();
     d.textures->collect();
+    d.batches->collect();
     d.stats.frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -395,12 +413,32 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
         }
     }
 
+    // Single-use geometries whose materials differ only in their image join a static batch.
+    // Membership is decided before culling, so turning the camera does not rebuild batches.
+    std::unordered_map<const Geometry*, int> users;
+    for (const PresentedNode& pn : pres.nodes)
+        if (!pn.hidden && pn.node->geometry && pn.node->geometry->firstMaterial()) ++users[pn.node->geometry.get()];
+    std::map<std::string, std::vector<gl::BatchItem>> batchItems;
+    for (const PresentedNode& pn : pres.nodes) {
+        const Node& n = *pn.node;
+        if (!r.batchingEnabled) break;
+        if (pn.hidden || !n.geometry || !n.geometry->firstMaterial() || users[n.geometry.get()] != 1) continue;
+        std::string key = gl::batchKey(*n.geometry->firstMaterial());
+        if (!key.empty()) batchItems[key].push_back({n.geometry, pn.world, n.geometry->firstMaterial()->diffuse.image()});
+    }
+    for (auto it = batchItems.begin(); it != batchItems.end();)
+        it = it->second.size() < minimumBatch ? batchItems.erase(it) : std::next(it);
+    std::unordered_map<const Geometry*, bool> inBatch;
+    for (const auto& [key, items] : batchItems)
+        for (const auto& item : items) inBatch[item.geometry.get()] = true;
+
     // Gather instances by geometry, skipping what cannot be seen.
     std::unordered_map<const Geometry*, Group> groups;
     std::vector<const Geometry*> order;  // first-seen order keeps drawing stable
     for (const PresentedNode& pn : pres.nodes) {
         const Node& n = *pn.node;
         if (pn.hidden || !n.geometry || !n.geometry->firstMaterial()) continue;
+        if (inBatch.count(n.geometry.get())) continue;
         const Geometry& g = *n.geometry;
         const Matrix4& wm = pn.world;
         Vector3 centre = transformPoint(wm, g.boundingSphereCenter());
@@ -470,7 +508,7 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
             for (int k = 0; k < 3; ++k) instanceData.insert(instanceData.end(), {inv[k], inv[4 + k], inv[8 + k]});
             farthest = std::max(farthest, in.depth);
         }
-        Draw dr{mesh, mat, simplified, first, list.size(), farthest};
+        Draw dr{nullptr, mesh, mat, simplified, first, list.size(), farthest};
         (isTransparent ? transparent : opaque).push_back(dr);
         ++stats.drawCalls;
         stats.instancesDrawn += static_cast<int>(list.size());
@@ -487,6 +525,28 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
         }
         appendInstances(grp.full, mesh, mat, false);
         appendInstances(grp.simplified, mesh, mat, true);
+    }
+    for (const auto& [key, items] : batchItems) {
+        const gl::StaticBatch* batch = batches->get(key, items, instanceBuffer);
+        if (!batch) continue;
+        if (r.cullingEnabled) {
+            bool outside = false;
+            for (const auto& p : planes)
+                outside = outside || p.x * batch->centre.x + p.y * batch->centre.y + p.z * batch->centre.z + p.w < -batch->radius;
+            if (outside) {
+                stats.instancesCulled += static_cast<int>(items.size());
+                continue;
+            }
+        }
+        std::size_t first = instanceData.size() / instanceFloats;
+        Matrix4 identity;
+        instanceData.insert(instanceData.end(), identity.m.begin(), identity.m.end());
+        instanceData.insert(instanceData.end(), {1, 0, 0, 0, 1, 0, 0, 0, 1});
+        // Sorted by its farthest point, so transparent batches come before what lies inside them.
+        Draw dr{batch, nullptr, batch->material.get(), false, first, 1, dot(batch->centre - eye, forward) + batch->radius};
+        (batch->material->isTransparent() ? transparent : opaque).push_back(dr);
+        ++stats.drawCalls;
+        stats.instancesDrawn += static_cast<int>(items.size());
     }
     std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.sortDepth > b.sortDepth; });
 
@@ -532,7 +592,18 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
         f->glUniform1f(mesh["uShininess"], m.shininess);
         f->glUniform1f(mesh["uTransparency"], m.transparency);
         f->glUniform1f(mesh["uNormalIntensity"], m.normal.intensity);
-        bindTexture(0, mesh["uDiffuseMap"], mesh["uHasDiffuseMap"], m.diffuse, true);
+        if (dr.batch) {
+            f->glUniform1i(mesh["uHasDiffuseMap"], 0);
+            f->glUniform1i(mesh["uHasDiffuseArray"], 1);
+            f->glActiveTexture(GL_TEXTURE3);
+            f->glBindTexture(GL_TEXTURE_2D_ARRAY, dr.batch->textureArray);
+            f->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrapOf(m.diffuse.wrapS));
+            f->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrapOf(m.diffuse.wrapT));
+            f->glUniform1i(mesh["uDiffuseArray"], 3);
+        } else {
+            f->glUniform1i(mesh["uHasDiffuseArray"], 0);
+            bindTexture(0, mesh["uDiffuseMap"], mesh["uHasDiffuseMap"], m.diffuse, true);
+        }
         bindTexture(1, mesh["uSpecularMap"], mesh["uHasSpecularMap"], m.specular, true);
         bindTexture(2, mesh["uNormalMap"], mesh["uHasNormalMap"], m.normal, false);
         if (m.doubleSided) f->glDisable(GL_CULL_FACE);
@@ -541,7 +612,7 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
         else f->glDisable(GL_DEPTH_TEST);
         f->glDepthMask(m.writesToDepthBuffer && !transparentPass ? GL_TRUE : GL_FALSE);
 
-        f->glBindVertexArray(dr.mesh->vao);
+        f->glBindVertexArray(dr.batch ? dr.batch->vao : dr.mesh->vao);
         f->glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const GLsizei stride = instanceFloats * sizeof(float);
         std::size_t base = dr.firstInstance * instanceFloats * sizeof(float);
@@ -549,8 +620,9 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
             f->glVertexAttribPointer(gl::attrModel + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
         for (GLuint c = 0; c < 3; ++c)
             f->glVertexAttribPointer(gl::attrNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + c * 12));
-        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dr.simplified ? dr.mesh->lodIndexBuffer : dr.mesh->indexBuffer);
-        GLsizei count = dr.simplified ? dr.mesh->lodIndexCount : dr.mesh->indexCount;
+        GLuint indexBuffer = dr.batch ? dr.batch->indexBuffer : dr.simplified ? dr.mesh->lodIndexBuffer : dr.mesh->indexBuffer;
+        GLsizei count = dr.batch ? dr.batch->indexCount : dr.simplified ? dr.mesh->lodIndexCount : dr.mesh->indexCount;
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         f->glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(dr.instanceCount));
         stats.triangles += static_cast<long long>(count / 3) * static_cast<long long>(dr.instanceCount);
     };

@@ -7,7 +7,9 @@
 //   texture coordinates), constant materials, double-sided materials and sRGB-correct output.
 // - Opaque geometry first, then transparent geometry back to front.
 // - Nodes sharing a geometry and its material list are drawn in one instanced call; billboard
-//   constraints are applied per instance.
+//   constraints are applied per instance. Four or more single-use geometries whose materials
+//   differ only in their diffuse image (label bands) are merged into one static batch with a
+//   texture array and drawn in one call.
 // - Instances outside the view or completely behind an opaque convex occluder (the planet) are
 //   skipped; instances a few pixels wide are drawn with a simplified mesh.
 // - Particle systems are drawn as camera-facing sprites.
@@ -62,6 +64,7 @@ public:
     // Optimisations that do not change what is seen; off only to compare pictures in tests.
     bool cullingEnabled = true;
     bool levelOfDetailEnabled = true;
+    bool batchingEnabled = true;
     // Projected diameter, in device pixels, below which the simplified mesh is drawn.
     float levelOfDetailPixels = 24;
 

@@ -68,6 +68,37 @@ std::vector<std::uint32_t> simplifiedIndices(const Geometry& g) {
     return out;
 }
 
+GLuint uploadVertexArray(QOpenGLFunctions_3_3_Core& f, const std::vector<float>& vertices, int floatsPerVertex,
+                         const std::vector<std::uint32_t>& indices, GLuint instanceBuffer, GLuint& vertexBuffer, GLuint& indexBuffer) {
+    GLuint vao = 0;
+    f.glGenVertexArrays(1, &vao);
+    f.glBindVertexArray(vao);
+    f.glGenBuffers(1, &vertexBuffer);
+    f.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    f.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = floatsPerVertex * static_cast<GLsizei>(sizeof(float));
+    auto attrib = [&](GLuint loc, int size, int offsetFloats) {
+        f.glEnableVertexAttribArray(loc);
+        f.glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetFloats * sizeof(float)));
+    };
+    attrib(attrPosition, 3, 0);
+    attrib(attrNormal, 3, 3);
+    attrib(attrTexcoord, 2, 6);
+    attrib(attrTangent, 4, 8);
+    if (floatsPerVertex > meshVertexFloats) attrib(attrLayer, 1, meshVertexFloats);
+    // The instance attributes' pointers are set per draw (each draw starts at its own offset).
+    f.glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint i = 0; i < 7; ++i) {
+        f.glEnableVertexAttribArray(attrModel + i);
+        f.glVertexAttribDivisor(attrModel + i, 1);
+    }
+    f.glGenBuffers(1, &indexBuffer);
+    f.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    f.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    f.glBindVertexArray(0);
+    return vao;
+}
+
 MeshCache::~MeshCache() = default;
 
 void MeshCache::buildLevelOfDetail(GpuMesh& mesh, const Geometry& geometry) {
@@ -109,31 +140,8 @@ const GpuMesh* MeshCache::get(const std::shared_ptr<Geometry>& geometry, GLuint 
         meshes_[geometry.get()] = mesh;
         return nullptr;
     }
-    auto& f = *f_;
-    f.glGenVertexArrays(1, &mesh.vao);
-    f.glBindVertexArray(mesh.vao);
-    f.glGenBuffers(1, &mesh.vertexBuffer);
-    f.glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    f.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = meshVertexFloats * sizeof(float);
-    auto attrib = [&](GLuint loc, int size, int offsetFloats) {
-        f.glEnableVertexAttribArray(loc);
-        f.glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetFloats * sizeof(float)));
-    };
-    attrib(attrPosition, 3, 0);
-    attrib(attrNormal, 3, 3);
-    attrib(attrTexcoord, 2, 6);
-    attrib(attrTangent, 4, 8);
-    f.glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint i = 0; i < 7; ++i) {
-        f.glEnableVertexAttribArray(attrModel + i);
-        f.glVertexAttribDivisor(attrModel + i, 1);
-    }
-    f.glGenBuffers(1, &mesh.indexBuffer);
-    f.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    f.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    mesh.vao = uploadVertexArray(*f_, vertices, meshVertexFloats, indices, instanceBuffer, mesh.vertexBuffer, mesh.indexBuffer);
     mesh.indexCount = static_cast<GLsizei>(indices.size());
-    f.glBindVertexArray(0);
     if (wantLevelOfDetail) buildLevelOfDetail(mesh, *geometry);
     return &(meshes_[geometry.get()] = mesh);
 }

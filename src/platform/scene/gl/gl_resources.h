@@ -58,6 +58,12 @@ private:
     std::map<std::pair<const Image*, bool>, Entry> textures_;
 };
 
+// A vertex array over new vertex and index buffers (32-bit indices): position, normal, texcoord
+// and tangent from the vertices, a texture-array layer after them when floatsPerVertex is 13, and
+// the per-instance attributes from instanceBuffer.
+GLuint uploadVertexArray(QOpenGLFunctions_3_3_Core& f, const std::vector<float>& vertices, int floatsPerVertex,
+                         const std::vector<std::uint32_t>& indices, GLuint instanceBuffer, GLuint& vertexBuffer, GLuint& indexBuffer);
+
 // Per-vertex tangents (xyz, handedness in w) from positions, normals and texture coordinates.
 std::vector<float> interleaveWithTangents(const Geometry& geometry);
 // Indices of a simplified mesh that looks the same when only a few pixels wide; empty when the

@@ -16,6 +16,7 @@ enum Attribute : unsigned {
     attrTangent = 3,
     attrModel = 4,   // 4 … 7: the instance's model matrix, one column each
     attrNormalMatrix = 8,  // 8 … 10: the instance's normal matrix
+    attrLayer = 11,        // texture-array layer of a batched vertex
 };
 
 }  // namespace scene::gl
