@@ -8,6 +8,8 @@
 
 #include <QGuiApplication>
 
+#include <sys/resource.h>
+
 #include "platform/scene/gl/offscreen.h"
 #include "platform/scene/hit_test.h"
 #include "platform/scene/vector_math.h"
@@ -86,8 +88,23 @@ OffscreenRenderer* offscreen() {
     return renderer;
 }
 
-// Arguments: dots (0 or 1200), forced 4× MSAA (0 or 1), optimisations (culling and simplified
-// dots: 1 on, 0 off).
+// CPU seconds of the whole process (all of llvmpipe's threads included): on a shared machine
+// the wall time of a frame mostly measures the other processes.
+double processSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+fixtures::GlobeScene planetOnly() {
+    auto g = fixtures::makeGlobeScene(0, false);
+    while (!g.planet->childNodes().empty()) g.planet->childNodes().back()->removeFromParentNode();
+    return g;
+}
+
+// Arguments: dots (0 or 1200; -1 for the bare planet sphere without rings and labels, -2 for the
+// planet and its rings without labels), forced
+// 4× MSAA (0 or 1), optimisations (culling, simplified dots and batched labels: 1 on, 0 off).
 void BM_Frame(benchmark::State& state) {
     OffscreenRenderer* r = offscreen();
     if (!r) {
@@ -96,14 +113,18 @@ void BM_Frame(benchmark::State& state) {
     }
     static fixtures::GlobeScene withDots = fixtures::makeGlobeScene(1200, true);
     static fixtures::GlobeScene withoutDots = fixtures::makeGlobeScene(0, true);
-    auto& g = state.range(0) ? withDots : withoutDots;
+    static fixtures::GlobeScene bare = planetOnly();
+    static fixtures::GlobeScene rings = fixtures::makeGlobeScene(0, false);
+    auto& g = state.range(0) > 0 ? withDots : state.range(0) == 0 ? withoutDots : state.range(0) == -1 ? bare : rings;
     GLRenderer& gl = r->renderer();
     gl.scene = g.scene;
     gl.pointOfView = g.camera;
     gl.forceMultisampling = state.range(1) != 0;
-    gl.cullingEnabled = gl.levelOfDetailEnabled = state.range(2) != 0;
+    gl.cullingEnabled = gl.levelOfDetailEnabled = gl.batchingEnabled = state.range(2) != 0;
     r->renderFrame(1280, 800, 0);  // uploads
+    double cpu0 = processSeconds();
     for (auto _ : state) r->renderFrame(1280, 800, 0);
+    state.counters["processCpuMs"] = (processSeconds() - cpu0) * 1000 / double(state.iterations());
     const FrameStatistics& s = gl.lastFrameStatistics();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = double(s.triangles);
@@ -113,6 +134,9 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)
     ->ArgNames({"dots", "msaa4x", "optimised"})
+    ->Args({-1, 0, 1})
+    ->Args({-2, 0, 1})
+    ->Args({-1, 1, 1})
     ->Args({0, 0, 1})
     ->Args({1200, 0, 1})
     ->Args({0, 1, 1})

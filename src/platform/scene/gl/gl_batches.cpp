@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <meshoptimizer.h>
+
 #include "platform/scene/gl/gl_resources.h"
 #include "platform/scene/gl/gl_shaders.h"
 #include "platform/scene/vector_math.h"
@@ -37,6 +39,27 @@ std::vector<std::uint8_t> resampled(const Image& image, int w, int h) {
             std::uint8_t* o = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
             o[0] = mix(a.r, b.r, c.r, d.r), o[1] = mix(a.g, b.g, c.g, d.g), o[2] = mix(a.b, b.b, c.b, d.b), o[3] = mix(a.a, b.a, c.a, d.a);
         }
+    return out;
+}
+
+// The member's triangles with the needless ones merged away: label bands are long strips of
+// hundreds of slivers along a gentle curve. The allowed error, 0.01% of the member's extent, is
+// far below a pixel at any distance the globe's camera takes, and merging along the strip keeps
+// its texture mapping (u runs linearly along it).
+std::vector<std::uint32_t> finelySimplifiedIndices(const Geometry& g) {
+    const GeometrySource* pos = g.source(SourceSemantic::vertex);
+    const auto& idx16 = g.element().indices;
+    std::vector<std::uint32_t> idx;
+    idx.reserve(idx16.size());
+    for (std::size_t i = 0; i + 2 < idx16.size(); i += 3)
+        if (idx16[i] < pos->vectors.size() && idx16[i + 1] < pos->vectors.size() && idx16[i + 2] < pos->vectors.size())
+            idx.insert(idx.end(), {idx16[i], idx16[i + 1], idx16[i + 2]});
+    if (idx.size() < 3 * 64) return idx;
+    std::vector<std::uint32_t> out(idx.size());
+    std::size_t n = meshopt_simplify(out.data(), idx.data(), idx.size(), &pos->vectors[0].x, pos->vectors.size(), sizeof(Vector3),
+                                     idx.size() / 8, 1e-4f, 0, nullptr);
+    if (n == 0) return idx;
+    out.resize(n);
     return out;
 }
 
@@ -121,10 +144,7 @@ bool BatchCache::build(StaticBatch& b, const std::vector<BatchItem>& items, GLui
             vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, in[6], in[7], t.x, t.y, t.z, in[11], float(layer)});
             lo = minVector(lo, p), hi = maxVector(hi, p);
         }
-        const auto& idx = item.geometry->element().indices;
-        for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
-            if (idx[i] < count && idx[i + 1] < count && idx[i + 2] < count)
-                indices.insert(indices.end(), {base + idx[i], base + idx[i + 1], base + idx[i + 2]});
+        for (std::uint32_t i : finelySimplifiedIndices(*item.geometry)) indices.push_back(base + i);
     }
     if (indices.empty()) return false;
     b.centre = (lo + hi) * 0.5f;

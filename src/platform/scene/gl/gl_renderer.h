@@ -30,7 +30,7 @@ struct FrameStatistics {
     long long triangles = 0;
     int instancesDrawn = 0;
     int instancesCulled = 0;     // outside the view or behind an occluder
-    int instancesSimplified = 0; // drawn at the reduced level of detail
+    int instancesSimplified = 0; // drawn with a reduced mesh (simplified, or eye-facing part)
     double frameSeconds = 0;     // CPU time of the last render() call
 };
 
@@ -62,6 +62,7 @@ public:
     // Draw 4× MSAA even on a software rasteriser (the environment AREOLUX_FORCE_MSAA=1 sets it too).
     bool forceMultisampling = false;
     // Optimisations that do not change what is seen; off only to compare pictures in tests.
+    // levelOfDetailEnabled covers both reduced meshes.
     bool cullingEnabled = true;
     bool levelOfDetailEnabled = true;
     bool batchingEnabled = true;

@@ -29,7 +29,7 @@ void main() {
 }
 )";
 
-const char* const meshFragmentShader = R"(#version 330 core
+const char* const meshFragmentShader = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vTexcoord;
@@ -68,7 +68,9 @@ void main() {
     if (uHasDiffuseMap) base *= texture(uDiffuseMap, vTexcoord);
     if (uHasDiffuseArray) base *= texture(uDiffuseArray, vec3(vTexcoord, vLayer));
     float alpha = base.a * uTransparency;
-    if (alpha <= 0.002) discard;
+#ifdef ALPHA_DISCARD
+    if (alpha <= 0.002) discard;  // clear texels leave the depth buffer alone
+#endif
     vec3 color = base.rgb;
     if (uLighting != 3) {
         vec3 n = normalize(vNormal);

@@ -4,6 +4,9 @@
 namespace scene::gl {
 
 extern const char* const meshVertexShader;
+// Without a version line: prefixed with "#version 330 core" and, for materials with clear pixels,
+// "#define ALPHA_DISCARD". Solid materials draw without discard, so a software rasteriser can
+// reject hidden fragments before shading them.
 extern const char* const meshFragmentShader;
 extern const char* const particleVertexShader;
 extern const char* const particleFragmentShader;
