@@ -265,9 +265,10 @@ bool GLRenderer::initialize(std::string* error) {
 void GLRenderer::releaseResources() {
     auto* f = impl_->f;
     if (!f) return;
-    impl_->meshes->clear();
-    impl_->textures->clear();
-    impl_->batches->clear();
+    impl_->f = nullptr;  // a second call (the context's own teardown) finds nothing to do
+    if (impl_->meshes) impl_->meshes->clear();
+    if (impl_->textures) impl_->textures->clear();
+    if (impl_->batches) impl_->batches->clear();
     impl_->meshes.reset();
     impl_->textures.reset();
     impl_->batches.reset();
@@ -277,9 +278,11 @@ void GLRenderer::releaseResources() {
     GLuint buffers[3] = {impl_->instanceBuffer, impl_->particleQuad, impl_->particleInstances};
     f->glDeleteBuffers(3, buffers);
     f->glDeleteVertexArrays(1, &impl_->particleVao);
+    impl_->f = f;  // for releaseMultisampleTarget
     impl_->releaseMultisampleTarget();
     impl_->f = nullptr;
     impl_->context = nullptr;
+    impl_->particleImages.clear();
 }
 
 const FrameStatistics& GLRenderer::lastFrameStatistics() const { return impl_->stats; }
