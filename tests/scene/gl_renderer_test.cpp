@@ -41,6 +41,7 @@ protected:
         r().forceMultisampling = false;
         r().cullingEnabled = true;
         r().levelOfDetailEnabled = true;
+        r().batchingEnabled = true;
         r().antialiasingMode = AntialiasingMode::multisampling4X;
         r().delegate = nullptr;
     }
@@ -124,19 +125,23 @@ TEST_F(GLRendererTest, AThousandInstancedNodesAppearInOneDrawCall) {
     EXPECT_EQ(found, 1000);
 }
 
-TEST_F(GLRendererTest, CullingAndSimplifiedDotsDrawTheSamePicture) {
+TEST_F(GLRendererTest, CullingSimplifiedDotsAndBatchedLabelsDrawTheSamePicture) {
     auto g = makeGlobeScene(1200, true);
     r().cullingEnabled = false;
     r().levelOfDetailEnabled = false;
+    r().batchingEnabled = false;
     QImage naive = draw(g, 640, 400);
     const FrameStatistics naiveStats = r().lastFrameStatistics();
     r().cullingEnabled = true;
     r().levelOfDetailEnabled = true;
+    r().batchingEnabled = true;
     QImage fast = draw(g, 640, 400);
     const FrameStatistics& s = r().lastFrameStatistics();
     EXPECT_GT(s.instancesCulled, 400);      // about half the dots are behind the planet
     EXPECT_GT(s.instancesSimplified, 400);  // the rest are a few pixels wide
     EXPECT_LT(s.triangles * 5, naiveStats.triangles);
+    EXPECT_LT(s.drawCalls, 15);  // the 56 label bands in one call
+    EXPECT_GT(naiveStats.drawCalls, 56);
     EXPECT_LE(countDiffering(naive, fast, 24), 12) << "of " << 640 * 400;
 }
 

@@ -35,60 +35,100 @@ Vector3 projectPoint(const Camera& camera, const Matrix4& povWorld, Size viewSiz
     return {static_cast<float>((x + 1) / 2 * viewSize.width), static_cast<float>((1 - y) / 2 * viewSize.height), (z + 1) / 2};
 }
 
-std::vector<HitTestResult> hitTestRay(const Presentation& presentation, Ray ray, const HitTestOptions& options) {
-    std::vector<HitTestResult> results;
-    for (const PresentedNode& pn : presentation.nodes) {
-        const Node& node = *pn.node;
-        const Geometry* g = node.geometry.get();
-        if (!g || g->triangleBvh().empty()) continue;
-        if ((node.categoryBitMask & options.categoryBitMask) == 0) continue;
-        if (pn.hidden && options.hiddenNodes == HiddenNodes::ignore) continue;
-        const Matrix4& world = pn.world;
-        // Bounding sphere first.
-        Vector3 centre = transformPoint(world, g->boundingSphereCenter());
-        float scale = std::max({length(Vector3{world[0], world[1], world[2]}), length(Vector3{world[4], world[5], world[6]}),
-                                length(Vector3{world[8], world[9], world[10]})});
-        float radius = g->boundingSphereRadius() * scale;
-        Vector3 oc = centre - ray.origin;
-        float along = dot(oc, ray.direction);
-        float miss2 = dot(oc, oc) - along * along;
-        if (miss2 > radius * radius * 1.0001f + 1e-12f) continue;
-        if (along < -radius) continue;  // wholly behind the origin
-        // Then the triangles, in the node's space.
-        Matrix4 inv = inverse(world);
-        Vector3 o = transformPoint(inv, ray.origin);
-        Vector3 d = transformDirection(inv, ray.direction);
-        auto material = g->firstMaterial();
-        bool cull = options.backFaceCulling && !(material && material->doubleSided);
-        RayHit hit;
-        if (!g->triangleBvh().intersect(o, d, cull, hit, 3.4e38f, options.firstFoundOnly)) continue;
-        HitTestResult r;
-        r.node = std::const_pointer_cast<Node>(node.shared_from_this());
-        r.localCoordinates = o + d * hit.t;
-        r.worldCoordinates = transformPoint(world, r.localCoordinates);
-        r.distance = length(r.worldCoordinates - ray.origin);
-        r.faceIndex = hit.triangle;
-        r.hidden = pn.hidden;
-        const auto& idx = g->element().indices;
-        std::size_t t3 = static_cast<std::size_t>(hit.triangle) * 3;
-        const auto* pos = g->source(SourceSemantic::vertex);
-        Vector3 a = pos->vectors[idx[t3]], b = pos->vectors[idx[t3 + 1]], c = pos->vectors[idx[t3 + 2]];
-        Vector3 n = cross(b - a, c - a);
-        // Normals transform with the inverse transpose: n' = inv · n in the row-vector convention.
-        Vector3 worldNormal{inv[0] * n.x + inv[1] * n.y + inv[2] * n.z, inv[4] * n.x + inv[5] * n.y + inv[6] * n.z,
-                            inv[8] * n.x + inv[9] * n.y + inv[10] * n.z};
-        r.worldNormal = normalize(hit.frontFace ? worldNormal : -worldNormal);
-        if (const auto* uv = g->source(SourceSemantic::texcoord); uv && uv->points.size() == pos->vectors.size()) {
-            Point ta = uv->points[idx[t3]], tb = uv->points[idx[t3 + 1]], tc = uv->points[idx[t3 + 2]];
-            double w0 = 1.0 - hit.u - hit.v;
-            r.textureCoordinates = {w0 * ta.x + hit.u * tb.x + hit.v * tc.x, w0 * ta.y + hit.u * tb.y + hit.v * tc.y};
-        }
-        results.push_back(std::move(r));
+namespace {
+
+float maxScale(const Matrix4& m) {
+    return std::max({length(Vector3{m[0], m[1], m[2]}), length(Vector3{m[4], m[5], m[6]}), length(Vector3{m[8], m[9], m[10]})});
+}
+
+bool rayMeetsSphere(const Ray& ray, Vector3 centre, float radius) {
+    Vector3 oc = centre - ray.origin;
+    float along = dot(oc, ray.direction);
+    if (along < -radius) return false;  // wholly behind the origin
+    return dot(oc, oc) - along * along <= radius * radius * 1.0001f + 1e-12f;
+}
+
+bool wanted(const Node& node, bool hidden, const HitTestOptions& options) {
+    const Geometry* g = node.geometry.get();
+    if (!g || g->triangleBvh().empty()) return false;
+    if ((node.categoryBitMask & options.categoryBitMask) == 0) return false;
+    return !(hidden && options.hiddenNodes == HiddenNodes::ignore);
+}
+
+// Bounding sphere, then triangles; appends a result when the ray meets the node.
+void testNode(const Node& node, const Matrix4& world, bool hidden, const Ray& ray, const HitTestOptions& options,
+              std::vector<HitTestResult>& results) {
+    const Geometry* g = node.geometry.get();
+    if (!rayMeetsSphere(ray, transformPoint(world, g->boundingSphereCenter()), g->boundingSphereRadius() * maxScale(world)))
+        return;
+    Matrix4 inv = inverse(world);
+    Vector3 o = transformPoint(inv, ray.origin);
+    Vector3 d = transformDirection(inv, ray.direction);
+    auto material = g->firstMaterial();
+    bool cull = options.backFaceCulling && !(material && material->doubleSided);
+    RayHit hit;
+    if (!g->triangleBvh().intersect(o, d, cull, hit, 3.4e38f, options.firstFoundOnly)) return;
+    HitTestResult r;
+    r.node = std::const_pointer_cast<Node>(node.shared_from_this());
+    r.localCoordinates = o + d * hit.t;
+    r.worldCoordinates = transformPoint(world, r.localCoordinates);
+    r.distance = length(r.worldCoordinates - ray.origin);
+    r.faceIndex = hit.triangle;
+    r.hidden = hidden;
+    const auto& idx = g->element().indices;
+    std::size_t t3 = static_cast<std::size_t>(hit.triangle) * 3;
+    const auto* pos = g->source(SourceSemantic::vertex);
+    Vector3 a = pos->vectors[idx[t3]], b = pos->vectors[idx[t3 + 1]], c = pos->vectors[idx[t3 + 2]];
+    Vector3 n = cross(b - a, c - a);
+    // Normals transform with the inverse transpose: n' = inv · n in the row-vector convention.
+    Vector3 worldNormal{inv[0] * n.x + inv[1] * n.y + inv[2] * n.z, inv[4] * n.x + inv[5] * n.y + inv[6] * n.z,
+                        inv[8] * n.x + inv[9] * n.y + inv[10] * n.z};
+    r.worldNormal = normalize(hit.frontFace ? worldNormal : -worldNormal);
+    if (const auto* uv = g->source(SourceSemantic::texcoord); uv && uv->points.size() == pos->vectors.size()) {
+        Point ta = uv->points[idx[t3]], tb = uv->points[idx[t3 + 1]], tc = uv->points[idx[t3 + 2]];
+        double w0 = 1.0 - hit.u - hit.v;
+        r.textureCoordinates = {w0 * ta.x + hit.u * tb.x + hit.v * tc.x, w0 * ta.y + hit.u * tb.y + hit.v * tc.y};
     }
+    results.push_back(std::move(r));
+}
+
+void sortNearestFirst(std::vector<HitTestResult>& results) {
     std::stable_sort(results.begin(), results.end(), [](const HitTestResult& a, const HitTestResult& b) {
         if (a.hidden != b.hidden) return !a.hidden;
         return a.distance < b.distance;
     });
+}
+
+// Walks the graph computing transforms and constraints only where they can matter: a leaf
+// whose orientation-independent bounds miss the ray is skipped before its transform is composed
+// or its constraints run (the globe's 1,200 billboarded dots).
+void walk(const Node& node, const Matrix4& parentWorld, float parentScale, bool parentHidden, const ConstraintContext& context,
+          const Ray& ray, const HitTestOptions& options, std::vector<HitTestResult>& results) {
+    bool hidden = parentHidden || node.hidden;
+    bool testable = wanted(node, hidden, options);
+    if (node.childNodes().empty()) {
+        if (!testable) return;
+        // Turned any way about its origin, the node stays inside this sphere.
+        const Geometry* g = node.geometry.get();
+        Vector3 s = node.scale();
+        float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * parentScale;
+        float reach = (length(g->boundingSphereCenter()) + g->boundingSphereRadius()) * scale;
+        if (!rayMeetsSphere(ray, transformPoint(parentWorld, node.position()), reach)) return;
+    }
+    Matrix4 world = node.transform() * parentWorld;
+    if (!node.constraints.empty()) world = applyConstraints(node, world, context);
+    if (testable) testNode(node, world, hidden, ray, options, results);
+    float scale = maxScale(world);
+    for (const auto& child : node.childNodes()) walk(*child, world, scale, hidden, context, ray, options, results);
+}
+
+}  // namespace
+
+std::vector<HitTestResult> hitTestRay(const Presentation& presentation, Ray ray, const HitTestOptions& options) {
+    std::vector<HitTestResult> results;
+    for (const PresentedNode& pn : presentation.nodes)
+        if (wanted(*pn.node, pn.hidden, options)) testNode(*pn.node, pn.world, pn.hidden, ray, options, results);
+    sortNearestFirst(results);
     return results;
 }
 
@@ -101,8 +141,13 @@ std::vector<HitTestResult> hitTest(const Presentation& presentation, const Camer
 std::vector<HitTestResult> hitTest(const Scene& scene, const Node* pointOfView, Size viewSize, Point viewPoint,
                                    const HitTestOptions& options) {
     const Camera* camera = cameraOf(pointOfView);
-    if (!camera) return {};
-    return hitTest(present(scene, pointOfView), *camera, viewSize, viewPoint, options);
+    if (!camera || !(viewSize.width > 0 && viewSize.height > 0)) return {};
+    ConstraintContext context{presentedWorldTransform(*pointOfView, pointOfView)};
+    Ray ray = rayThroughViewPoint(*camera, context.pointOfViewWorld, viewSize, viewPoint);
+    std::vector<HitTestResult> results;
+    walk(*scene.rootNode(), Matrix4::identity(), 1, false, context, ray, options, results);
+    sortNearestFirst(results);
+    return results;
 }
 
 }  // namespace scene

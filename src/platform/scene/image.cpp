@@ -6,7 +6,10 @@
 namespace scene {
 
 Image::Image(int width, int height, PixelFormat format, std::vector<std::uint8_t> bytes, std::vector<float> floats)
-    : width_(width), height_(height), format_(format), bytes_(std::move(bytes)), floats_(std::move(floats)) {}
+    : width_(width), height_(height), format_(format), bytes_(std::move(bytes)), floats_(std::move(floats)) {
+    for (std::size_t i = 3; i < bytes_.size() && !transparent_; i += 4) transparent_ = bytes_[i] < 255;
+    for (std::size_t i = 3; i < floats_.size() && !transparent_; i += 4) transparent_ = floats_[i] < 1;
+}
 
 namespace {
 bool validSize(int w, int h, std::size_t count) {

@@ -36,6 +36,8 @@ public:
 
     // The pixel at (x, y) as floats in 0…1 (sRGB-encoded colour, straight alpha).
     Color pixel(int x, int y) const;
+    // True when some pixel's alpha is below 1 (found once, at creation).
+    bool hasTransparentPixels() const { return transparent_; }
 
     Image(int width, int height, PixelFormat format, std::vector<std::uint8_t> bytes, std::vector<float> floats);
 
@@ -44,6 +46,7 @@ private:
     PixelFormat format_ = PixelFormat::rgba8;
     std::vector<std::uint8_t> bytes_;
     std::vector<float> floats_;
+    bool transparent_ = false;
 };
 
 using ImagePtr = std::shared_ptr<const Image>;

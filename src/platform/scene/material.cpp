@@ -25,3 +25,13 @@ bool Material::isTransparent() const {
 }
 
 }  // namespace scene
+
+namespace scene {
+
+bool Material::isSolid() const {
+    if (isTransparent()) return false;
+    if (ImagePtr image = diffuse.image()) return !image->hasTransparentPixels();
+    return true;
+}
+
+}  // namespace scene

@@ -63,6 +63,9 @@ public:
     // the opaque): transparency below 1, or a diffuse colour with alpha below 1. Transparent
     // pixels of an image on an opaque material are blended in place.
     bool isTransparent() const;
+    // True when every pixel it draws is fully opaque: not transparent, and the diffuse contents
+    // are an opaque colour or an image without transparent pixels.
+    bool isSolid() const;
 };
 
 }  // namespace scene

@@ -4,13 +4,13 @@
 
 namespace scene {
 
-namespace {
-
 Matrix4 applyConstraints(const Node& node, Matrix4 world, const ConstraintContext& context) {
     for (const auto& c : node.constraints)
         if (c) world = c->apply(node, world, context);
     return world;
 }
+
+namespace {
 
 // The point of view's own world transform: its constraints (a look-at) do not depend on it.
 Matrix4 pointOfViewTransform(const Node* pointOfView) {

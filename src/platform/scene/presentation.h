@@ -26,4 +26,7 @@ Presentation present(const Scene& scene, const Node* pointOfView);
 // The world transform of one node with constraints applied along its ancestors.
 Matrix4 presentedWorldTransform(const Node& node, const Node* pointOfView);
 
+// A node's constraints applied in order to its world transform.
+Matrix4 applyConstraints(const Node& node, Matrix4 world, const ConstraintContext& context);
+
 }  // namespace scene

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <unordered_map>
 
 #include "platform/resources/resource_directory.h"
+#include "platform/scene/gl/gl_batches.h"
 #include "platform/scene/gl/gl_resources.h"
 #include "platform/scene/gl/gl_shaders.h"
 #include "platform/scene/gl/qt_image.h"
@@ -38,21 +40,36 @@ Color linear(Color c) { return {srgbToLinear(c.r), srgbToLinear(c.g), srgbToLine
 
 struct Instance {
     const Matrix4* world;
-    float depth;  // along the view direction
+    float depth;  // of the bounding sphere's centre along the view direction
+    float radius;
 };
 
 struct Group {
     std::shared_ptr<Geometry> geometry;
-    std::vector<Instance> full, simplified;
+    std::vector<Instance> full, simplified, facing;
 };
 
+// Members a static batch needs before it is worth one (fewer draw as they are).
+constexpr std::size_t minimumBatch = 4;
+
+enum class Detail { full, simplified, facing };
+
+// A billboard free about all axes as the last constraint: the eye is always on the node's +Z axis.
+bool facesTheEye(const Node& n) {
+    if (n.constraints.empty()) return false;
+    auto* b = dynamic_cast<const BillboardConstraint*>(n.constraints.back().get());
+    return b && b->freeAxes == BillboardAxis::all;
+}
+
 struct Draw {
+    const gl::StaticBatch* batch;  // or a mesh:
     const gl::GpuMesh* mesh;
     const Material* material;
-    bool simplified;
+    Detail detail;
     std::size_t firstInstance;
     std::size_t instanceCount;
-    float sortDepth;
+    float sortDepth;     // farthest instance: transparent draws go back to front
+    float nearestDepth;  // nearest instance: solid draws go front to back
 };
 
 GLint wrapOf(WrapMode m) {
@@ -84,9 +101,10 @@ struct Program {
 struct GLRenderer::Impl {
     QOpenGLFunctions_3_3_Core* f = nullptr;
     QOpenGLContext* context = nullptr;
-    Program mesh, particles;
+    Program solidMesh, mesh, particles;  // mesh: with alpha discard
     std::unique_ptr<gl::MeshCache> meshes;
     std::unique_ptr<gl::TextureCache> textures;
+    std::unique_ptr<gl::BatchCache> batches;
     GLuint instanceBuffer = 0;
     GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -105,7 +123,7 @@ struct GLRenderer::Impl {
     void releaseMultisampleTarget();
     void drawScene(GLRenderer& r, int w, int h, double time);
     void drawParticles(const Scene& scene, const Matrix4& viewProjection, const Matrix4& povWorld, double dt);
-    void bindTexture(int unit, GLint samplerLocation, GLint flagLocation, const MaterialProperty& p, bool srgb);
+    void bindTexture(int unit, GLint flagLocation, const MaterialProperty& p, bool srgb);
 };
 
 GLuint GLRenderer::Impl::compile(const char* vs, const char* fs, std::string* error) {
@@ -199,16 +217,29 @@ bool GLRenderer::initialize(std::string* error) {
                       name.find("swrast") != std::string::npos || name.find("SwiftShader") != std::string::npos;
     f->glGetIntegerv(GL_MAX_SAMPLES, &impl_->maxSamples);
 
-    impl_->mesh.id = impl_->compile(gl::meshVertexShader, gl::meshFragmentShader, error);
+    const std::string solidSource = std::string("#version 330 core\n") + gl::meshFragmentShader;
+    const std::string discardSource = std::string("#version 330 core\n#define ALPHA_DISCARD\n") + gl::meshFragmentShader;
+    impl_->solidMesh.id = impl_->compile(gl::meshVertexShader, solidSource.c_str(), error);
+    impl_->mesh.id = impl_->compile(gl::meshVertexShader, discardSource.c_str(), error);
     impl_->particles.id = impl_->compile(gl::particleVertexShader, gl::particleFragmentShader, error);
-    if (!impl_->mesh.id || !impl_->particles.id) {
+    if (!impl_->solidMesh.id || !impl_->mesh.id || !impl_->particles.id) {
         impl_->f = nullptr;
         return false;
     }
-    impl_->cacheUniforms(impl_->mesh);
     impl_->cacheUniforms(impl_->particles);
+    for (Program* p : {&impl_->solidMesh, &impl_->mesh}) {
+        impl_->cacheUniforms(*p);
+        // Every sampler keeps its own unit: samplers of different types may not share one.
+        f->glUseProgram(p->id);
+        f->glUniform1i((*p)["uDiffuseMap"], 0);
+        f->glUniform1i((*p)["uSpecularMap"], 1);
+        f->glUniform1i((*p)["uNormalMap"], 2);
+        f->glUniform1i((*p)["uDiffuseArray"], 3);
+    }
+    f->glUseProgram(0);
     impl_->meshes = std::make_unique<gl::MeshCache>(f);
     impl_->textures = std::make_unique<gl::TextureCache>(f);
+    impl_->batches = std::make_unique<gl::BatchCache>(f);
     f->glGenBuffers(1, &impl_->instanceBuffer);
 
     // The particle sprite: one quad of corners (±1, ±1), instanced per particle.
@@ -234,18 +265,24 @@ bool GLRenderer::initialize(std::string* error) {
 void GLRenderer::releaseResources() {
     auto* f = impl_->f;
     if (!f) return;
-    impl_->meshes->clear();
-    impl_->textures->clear();
+    impl_->f = nullptr;  // a second call (the context's own teardown) finds nothing to do
+    if (impl_->meshes) impl_->meshes->clear();
+    if (impl_->textures) impl_->textures->clear();
+    if (impl_->batches) impl_->batches->clear();
     impl_->meshes.reset();
     impl_->textures.reset();
+    impl_->batches.reset();
     f->glDeleteProgram(impl_->mesh.id);
+    f->glDeleteProgram(impl_->solidMesh.id);
     f->glDeleteProgram(impl_->particles.id);
     GLuint buffers[3] = {impl_->instanceBuffer, impl_->particleQuad, impl_->particleInstances};
     f->glDeleteBuffers(3, buffers);
     f->glDeleteVertexArrays(1, &impl_->particleVao);
+    impl_->f = f;  // for releaseMultisampleTarget
     impl_->releaseMultisampleTarget();
     impl_->f = nullptr;
     impl_->context = nullptr;
+    impl_->particleImages.clear();
 }
 
 const FrameStatistics& GLRenderer::lastFrameStatistics() const { return impl_->stats; }
@@ -315,10 +352,11 @@ void GLRenderer::render(int w, int h, Size viewSize, double timeSeconds) {
     d.lastTime = time;
     d.meshes->collect();
     d.textures->collect();
+    d.batches->collect();
     d.stats.frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void GLRenderer::Impl::bindTexture(int unit, GLint samplerLocation, GLint flagLocation, const MaterialProperty& p, bool srgb) {
+void GLRenderer::Impl::bindTexture(int unit, GLint flagLocation, const MaterialProperty& p, bool srgb) {
     ImagePtr image = p.image();
     GLuint tex = image ? textures->get(image, srgb) : 0;
     f->glUniform1i(flagLocation, tex != 0);
@@ -327,7 +365,6 @@ void GLRenderer::Impl::bindTexture(int unit, GLint samplerLocation, GLint flagLo
     f->glBindTexture(GL_TEXTURE_2D, tex);
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapOf(p.wrapS));
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapOf(p.wrapT));
-    f->glUniform1i(samplerLocation, unit);
 }
 
 void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
@@ -395,12 +432,32 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
         }
     }
 
+    // Single-use geometries whose materials differ only in their image join a static batch.
+    // Membership is decided before culling, so turning the camera does not rebuild batches.
+    std::unordered_map<const Geometry*, int> users;
+    for (const PresentedNode& pn : pres.nodes)
+        if (!pn.hidden && pn.node->geometry && pn.node->geometry->firstMaterial()) ++users[pn.node->geometry.get()];
+    std::map<std::string, std::vector<gl::BatchItem>> batchItems;
+    for (const PresentedNode& pn : pres.nodes) {
+        const Node& n = *pn.node;
+        if (!r.batchingEnabled) break;
+        if (pn.hidden || !n.geometry || !n.geometry->firstMaterial() || users[n.geometry.get()] != 1) continue;
+        std::string key = gl::batchKey(*n.geometry->firstMaterial());
+        if (!key.empty()) batchItems[key].push_back({n.geometry, pn.world, n.geometry->firstMaterial()->diffuse.image()});
+    }
+    for (auto it = batchItems.begin(); it != batchItems.end();)
+        it = it->second.size() < minimumBatch ? batchItems.erase(it) : std::next(it);
+    std::unordered_map<const Geometry*, bool> inBatch;
+    for (const auto& [key, items] : batchItems)
+        for (const auto& item : items) inBatch[item.geometry.get()] = true;
+
     // Gather instances by geometry, skipping what cannot be seen.
     std::unordered_map<const Geometry*, Group> groups;
     std::vector<const Geometry*> order;  // first-seen order keeps drawing stable
     for (const PresentedNode& pn : pres.nodes) {
         const Node& n = *pn.node;
         if (pn.hidden || !n.geometry || !n.geometry->firstMaterial()) continue;
+        if (inBatch.count(n.geometry.get())) continue;
         const Geometry& g = *n.geometry;
         const Matrix4& wm = pn.world;
         Vector3 centre = transformPoint(wm, g.boundingSphereCenter());
@@ -450,44 +507,78 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
             order.push_back(&g);
         }
         bool small = r.levelOfDetailEnabled && pixels < r.levelOfDetailPixels;
-        (small ? it->second.simplified : it->second.full).push_back({&pn.world, depth});
+        // A billboarded node shows only its eye-facing triangles, at any size: exactly the same
+        // picture for a fraction of the triangles (the landmark discs keep 24 of 1,248).
+        bool facing = r.levelOfDetailEnabled && facesTheEye(n);
+        (facing ? it->second.facing : small ? it->second.simplified : it->second.full).push_back({&pn.world, depth, radius});
     }
 
     // Lay out the instance data and the draw list.
     instanceData.clear();
     std::vector<Draw> opaque, transparent;
-    auto appendInstances = [&](std::vector<Instance>& list, const gl::GpuMesh* mesh, const Material* mat, bool simplified) {
+    auto appendInstances = [&](std::vector<Instance>& list, const gl::GpuMesh* mesh, const Material* mat, Detail detail) {
         if (list.empty()) return;
         bool isTransparent = mat->isTransparent();
         if (isTransparent)
             std::sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.depth > b.depth; });
         std::size_t first = instanceData.size() / instanceFloats;
-        float farthest = -1e30f;
+        float farthest = -1e30f, nearest = 1e30f;
         for (const Instance& in : list) {
             const Matrix4& m = *in.world;
             instanceData.insert(instanceData.end(), m.m.begin(), m.m.end());
             Matrix4 inv = inverse(m);
             for (int k = 0; k < 3; ++k) instanceData.insert(instanceData.end(), {inv[k], inv[4 + k], inv[8 + k]});
             farthest = std::max(farthest, in.depth);
+            nearest = std::min(nearest, in.depth - in.radius);
         }
-        Draw dr{mesh, mat, simplified, first, list.size(), farthest};
+        Draw dr{nullptr, mesh, mat, detail, first, list.size(), farthest, nearest};
         (isTransparent ? transparent : opaque).push_back(dr);
         ++stats.drawCalls;
         stats.instancesDrawn += static_cast<int>(list.size());
-        if (simplified) stats.instancesSimplified += static_cast<int>(list.size());
+        if (detail != Detail::full) stats.instancesSimplified += static_cast<int>(list.size());
     };
     for (const Geometry* key : order) {
         Group& grp = groups[key];
-        const gl::GpuMesh* mesh = meshes->get(grp.geometry, instanceBuffer, !grp.simplified.empty());
+        const gl::GpuMesh* mesh = meshes->get(grp.geometry, instanceBuffer, !grp.simplified.empty(), !grp.facing.empty());
         if (!mesh) continue;
         const Material* mat = grp.geometry->firstMaterial().get();
         if (!mesh->lodIndexCount) {
             grp.full.insert(grp.full.end(), grp.simplified.begin(), grp.simplified.end());
             grp.simplified.clear();
         }
-        appendInstances(grp.full, mesh, mat, false);
-        appendInstances(grp.simplified, mesh, mat, true);
+        if (!mesh->facingIndexCount) grp.facing.clear();  // nothing of it can face the eye
+        appendInstances(grp.full, mesh, mat, Detail::full);
+        appendInstances(grp.simplified, mesh, mat, Detail::simplified);
+        appendInstances(grp.facing, mesh, mat, Detail::facing);
     }
+    for (const auto& [key, items] : batchItems) {
+        const gl::StaticBatch* batch = batches->get(key, items, instanceBuffer);
+        if (!batch) continue;
+        if (r.cullingEnabled) {
+            bool outside = false;
+            for (const auto& p : planes)
+                outside = outside || p.x * batch->centre.x + p.y * batch->centre.y + p.z * batch->centre.z + p.w < -batch->radius;
+            if (outside) {
+                stats.instancesCulled += static_cast<int>(items.size());
+                continue;
+            }
+        }
+        std::size_t first = instanceData.size() / instanceFloats;
+        Matrix4 identity;
+        instanceData.insert(instanceData.end(), identity.m.begin(), identity.m.end());
+        instanceData.insert(instanceData.end(), {1, 0, 0, 0, 1, 0, 0, 0, 1});
+        // Sorted by its farthest point, so transparent batches come before what lies inside them.
+        float centreDepth = dot(batch->centre - eye, forward);
+        Draw dr{batch, nullptr, batch->material.get(), Detail::full, first, 1, centreDepth + batch->radius, centreDepth - batch->radius};
+        (batch->material->isTransparent() ? transparent : opaque).push_back(dr);
+        ++stats.drawCalls;
+        stats.instancesDrawn += static_cast<int>(items.size());
+    }
+    // Solid geometry front to back, so what lies behind it is rejected before it is shaded; then
+    // the rest of the opaque geometry (clear texels), then the transparent back to front.
+    std::stable_partition(opaque.begin(), opaque.end(), [](const Draw& d) { return d.material->isSolid(); });
+    auto solidEnd = std::find_if(opaque.begin(), opaque.end(), [](const Draw& d) { return !d.material->isSolid(); });
+    std::stable_sort(opaque.begin(), solidEnd, [](const Draw& a, const Draw& b) { return a.nearestDepth < b.nearestDepth; });
     std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.sortDepth > b.sortDepth; });
 
     f->glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -501,19 +592,25 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
     bool wireframe = (r.debugOptions.load() & debugShowWireframe) != 0;
     f->glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
 
-    f->glUseProgram(mesh.id);
-    f->glUniformMatrix4fv(mesh["uViewProjection"], 1, GL_FALSE, viewProjection.m.data());
-    f->glUniform3f(mesh["uEye"], eye.x, eye.y, eye.z);
-    f->glUniform1i(mesh["uLightCount"], lightCount);
-    if (lightCount) {
-        f->glUniform3fv(mesh["uLightDirection"], lightCount, &lightDirection[0].x);
-        f->glUniform3fv(mesh["uLightColor"], lightCount, &lightColor[0].x);
+    for (Program* p : {&solidMesh, &mesh}) {
+        Program& prog = *p;
+        f->glUseProgram(prog.id);
+        f->glUniformMatrix4fv(prog["uViewProjection"], 1, GL_FALSE, viewProjection.m.data());
+        f->glUniform3f(prog["uEye"], eye.x, eye.y, eye.z);
+        f->glUniform1i(prog["uLightCount"], lightCount);
+        if (lightCount) {
+            f->glUniform3fv(prog["uLightDirection"], lightCount, &lightDirection[0].x);
+            f->glUniform3fv(prog["uLightColor"], lightCount, &lightColor[0].x);
+        }
+        f->glUniform3f(prog["uAmbient"], ambient.x, ambient.y, ambient.z);
+        f->glUniform1i(prog["uWireframe"], wireframe);
     }
-    f->glUniform3f(mesh["uAmbient"], ambient.x, ambient.y, ambient.z);
-    f->glUniform1i(mesh["uWireframe"], wireframe);
 
+    GLuint currentProgram = 0;
     auto issue = [&](const Draw& dr, bool transparentPass) {
         const Material& m = *dr.material;
+        Program& mesh = m.isSolid() ? solidMesh : this->mesh;
+        if (currentProgram != mesh.id) f->glUseProgram(currentProgram = mesh.id);
         auto colorOf = [](const MaterialProperty& p, Color fallback) {
             if (const Color* c = p.color()) return linear(*c);
             return p.image() ? Color::white() : fallback;
@@ -532,16 +629,26 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
         f->glUniform1f(mesh["uShininess"], m.shininess);
         f->glUniform1f(mesh["uTransparency"], m.transparency);
         f->glUniform1f(mesh["uNormalIntensity"], m.normal.intensity);
-        bindTexture(0, mesh["uDiffuseMap"], mesh["uHasDiffuseMap"], m.diffuse, true);
-        bindTexture(1, mesh["uSpecularMap"], mesh["uHasSpecularMap"], m.specular, true);
-        bindTexture(2, mesh["uNormalMap"], mesh["uHasNormalMap"], m.normal, false);
+        if (dr.batch) {
+            f->glUniform1i(mesh["uHasDiffuseMap"], 0);
+            f->glUniform1i(mesh["uHasDiffuseArray"], 1);
+            f->glActiveTexture(GL_TEXTURE3);
+            f->glBindTexture(GL_TEXTURE_2D_ARRAY, dr.batch->textureArray);
+            f->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrapOf(m.diffuse.wrapS));
+            f->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrapOf(m.diffuse.wrapT));
+        } else {
+            f->glUniform1i(mesh["uHasDiffuseArray"], 0);
+            bindTexture(0, mesh["uHasDiffuseMap"], m.diffuse, true);
+        }
+        bindTexture(1, mesh["uHasSpecularMap"], m.specular, true);
+        bindTexture(2, mesh["uHasNormalMap"], m.normal, false);
         if (m.doubleSided) f->glDisable(GL_CULL_FACE);
         else f->glEnable(GL_CULL_FACE), f->glCullFace(GL_BACK);
         if (m.readsFromDepthBuffer) f->glEnable(GL_DEPTH_TEST);
         else f->glDisable(GL_DEPTH_TEST);
         f->glDepthMask(m.writesToDepthBuffer && !transparentPass ? GL_TRUE : GL_FALSE);
 
-        f->glBindVertexArray(dr.mesh->vao);
+        f->glBindVertexArray(dr.batch ? dr.batch->vao : dr.mesh->vao);
         f->glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const GLsizei stride = instanceFloats * sizeof(float);
         std::size_t base = dr.firstInstance * instanceFloats * sizeof(float);
@@ -549,8 +656,15 @@ void GLRenderer::Impl::drawScene(GLRenderer& r, int w, int h, double time) {
             f->glVertexAttribPointer(gl::attrModel + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
         for (GLuint c = 0; c < 3; ++c)
             f->glVertexAttribPointer(gl::attrNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + c * 12));
-        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dr.simplified ? dr.mesh->lodIndexBuffer : dr.mesh->indexBuffer);
-        GLsizei count = dr.simplified ? dr.mesh->lodIndexCount : dr.mesh->indexCount;
+        GLuint indexBuffer = dr.batch                        ? dr.batch->indexBuffer
+                             : dr.detail == Detail::simplified ? dr.mesh->lodIndexBuffer
+                             : dr.detail == Detail::facing     ? dr.mesh->facingIndexBuffer
+                                                               : dr.mesh->indexBuffer;
+        GLsizei count = dr.batch                        ? dr.batch->indexCount
+                        : dr.detail == Detail::simplified ? dr.mesh->lodIndexCount
+                        : dr.detail == Detail::facing     ? dr.mesh->facingIndexCount
+                                                          : dr.mesh->indexCount;
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         f->glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(dr.instanceCount));
         stats.triangles += static_cast<long long>(count / 3) * static_cast<long long>(dr.instanceCount);
     };

@@ -7,7 +7,9 @@
 //   texture coordinates), constant materials, double-sided materials and sRGB-correct output.
 // - Opaque geometry first, then transparent geometry back to front.
 // - Nodes sharing a geometry and its material list are drawn in one instanced call; billboard
-//   constraints are applied per instance.
+//   constraints are applied per instance. Four or more single-use geometries whose materials
+//   differ only in their diffuse image (label bands) are merged into one static batch with a
+//   texture array and drawn in one call.
 // - Instances outside the view or completely behind an opaque convex occluder (the planet) are
 //   skipped; instances a few pixels wide are drawn with a simplified mesh.
 // - Particle systems are drawn as camera-facing sprites.
@@ -28,7 +30,7 @@ struct FrameStatistics {
     long long triangles = 0;
     int instancesDrawn = 0;
     int instancesCulled = 0;     // outside the view or behind an occluder
-    int instancesSimplified = 0; // drawn at the reduced level of detail
+    int instancesSimplified = 0; // drawn with a reduced mesh (simplified, or eye-facing part)
     double frameSeconds = 0;     // CPU time of the last render() call
 };
 
@@ -60,8 +62,10 @@ public:
     // Draw 4× MSAA even on a software rasteriser (the environment AREOLUX_FORCE_MSAA=1 sets it too).
     bool forceMultisampling = false;
     // Optimisations that do not change what is seen; off only to compare pictures in tests.
+    // levelOfDetailEnabled covers both reduced meshes.
     bool cullingEnabled = true;
     bool levelOfDetailEnabled = true;
+    bool batchingEnabled = true;
     // Projected diameter, in device pixels, below which the simplified mesh is drawn.
     float levelOfDetailPixels = 24;
 

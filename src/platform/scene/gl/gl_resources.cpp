@@ -48,6 +48,23 @@ std::vector<float> interleaveWithTangents(const Geometry& g) {
     return out;
 }
 
+std::vector<std::uint32_t> facingIndices(const Geometry& g) {
+    const GeometrySource* pos = g.source(SourceSemantic::vertex);
+    const auto& idx = g.element().indices;
+    std::vector<std::uint32_t> out;
+    if (!pos) return out;
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        if (idx[i] >= pos->vectors.size() || idx[i + 1] >= pos->vectors.size() || idx[i + 2] >= pos->vectors.size()) continue;
+        Vector3 a = pos->vectors[idx[i]], b = pos->vectors[idx[i + 1]], c = pos->vectors[idx[i + 2]];
+        Vector3 n = cross(b - a, c - a);
+        if (length(n) == 0) continue;
+        // Front-facing from (0, 0, d) means n·((0, 0, d) − a) > 0: true for large d when n.z > 0;
+        // otherwise it is largest for the nearest eye, d = 0.
+        if (n.z > 0 || dot(n, -a) > 0) out.insert(out.end(), {idx[i], idx[i + 1], idx[i + 2]});
+    }
+    return out;
+}
+
 std::vector<std::uint32_t> simplifiedIndices(const Geometry& g) {
     const GeometrySource* pos = g.source(SourceSemantic::vertex);
     const auto& idx16 = g.element().indices;
@@ -68,6 +85,37 @@ std::vector<std::uint32_t> simplifiedIndices(const Geometry& g) {
     return out;
 }
 
+GLuint uploadVertexArray(QOpenGLFunctions_3_3_Core& f, const std::vector<float>& vertices, int floatsPerVertex,
+                         const std::vector<std::uint32_t>& indices, GLuint instanceBuffer, GLuint& vertexBuffer, GLuint& indexBuffer) {
+    GLuint vao = 0;
+    f.glGenVertexArrays(1, &vao);
+    f.glBindVertexArray(vao);
+    f.glGenBuffers(1, &vertexBuffer);
+    f.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    f.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = floatsPerVertex * static_cast<GLsizei>(sizeof(float));
+    auto attrib = [&](GLuint loc, int size, int offsetFloats) {
+        f.glEnableVertexAttribArray(loc);
+        f.glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetFloats * sizeof(float)));
+    };
+    attrib(attrPosition, 3, 0);
+    attrib(attrNormal, 3, 3);
+    attrib(attrTexcoord, 2, 6);
+    attrib(attrTangent, 4, 8);
+    if (floatsPerVertex > meshVertexFloats) attrib(attrLayer, 1, meshVertexFloats);
+    // The instance attributes' pointers are set per draw (each draw starts at its own offset).
+    f.glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint i = 0; i < 7; ++i) {
+        f.glEnableVertexAttribArray(attrModel + i);
+        f.glVertexAttribDivisor(attrModel + i, 1);
+    }
+    f.glGenBuffers(1, &indexBuffer);
+    f.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    f.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    f.glBindVertexArray(0);
+    return vao;
+}
+
 MeshCache::~MeshCache() = default;
 
 void MeshCache::buildLevelOfDetail(GpuMesh& mesh, const Geometry& geometry) {
@@ -81,18 +129,35 @@ void MeshCache::buildLevelOfDetail(GpuMesh& mesh, const Geometry& geometry) {
     f_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-const GpuMesh* MeshCache::get(const std::shared_ptr<Geometry>& geometry, GLuint instanceBuffer, bool wantLevelOfDetail) {
+void MeshCache::buildFacing(GpuMesh& mesh, const Geometry& geometry) {
+    mesh.facingTried = true;
+    std::vector<std::uint32_t> facing = facingIndices(geometry);
+    if (facing.empty()) return;
+    f_->glGenBuffers(1, &mesh.facingIndexBuffer);
+    f_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.facingIndexBuffer);
+    f_->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(facing.size() * 4), facing.data(), GL_STATIC_DRAW);
+    mesh.facingIndexCount = static_cast<GLsizei>(facing.size());
+    f_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void MeshCache::release(GpuMesh& m) {
+    f_->glDeleteVertexArrays(1, &m.vao);
+    GLuint buffers[4] = {m.vertexBuffer, m.indexBuffer, m.lodIndexBuffer, m.facingIndexBuffer};
+    f_->glDeleteBuffers(4, buffers);
+}
+
+const GpuMesh* MeshCache::get(const std::shared_ptr<Geometry>& geometry, GLuint instanceBuffer, bool wantLevelOfDetail,
+                              bool wantFacing) {
     auto it = meshes_.find(geometry.get());
     if (it != meshes_.end()) {
         if (it->second.source.lock() == geometry) {
             if (!it->second.indexCount) return nullptr;
             if (wantLevelOfDetail && !it->second.lodTried) buildLevelOfDetail(it->second, *geometry);
+            if (wantFacing && !it->second.facingTried) buildFacing(it->second, *geometry);
             return &it->second;
         }
         // A new geometry at the address of a dead one.
-        f_->glDeleteVertexArrays(1, &it->second.vao);
-        GLuint buffers[3] = {it->second.vertexBuffer, it->second.indexBuffer, it->second.lodIndexBuffer};
-        f_->glDeleteBuffers(3, buffers);
+        release(it->second);
         meshes_.erase(it);
     }
     GpuMesh mesh;
@@ -109,32 +174,10 @@ const GpuMesh* MeshCache::get(const std::shared_ptr<Geometry>& geometry, GLuint 
         meshes_[geometry.get()] = mesh;
         return nullptr;
     }
-    auto& f = *f_;
-    f.glGenVertexArrays(1, &mesh.vao);
-    f.glBindVertexArray(mesh.vao);
-    f.glGenBuffers(1, &mesh.vertexBuffer);
-    f.glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    f.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = meshVertexFloats * sizeof(float);
-    auto attrib = [&](GLuint loc, int size, int offsetFloats) {
-        f.glEnableVertexAttribArray(loc);
-        f.glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetFloats * sizeof(float)));
-    };
-    attrib(attrPosition, 3, 0);
-    attrib(attrNormal, 3, 3);
-    attrib(attrTexcoord, 2, 6);
-    attrib(attrTangent, 4, 8);
-    f.glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint i = 0; i < 7; ++i) {
-        f.glEnableVertexAttribArray(attrModel + i);
-        f.glVertexAttribDivisor(attrModel + i, 1);
-    }
-    f.glGenBuffers(1, &mesh.indexBuffer);
-    f.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    f.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    mesh.vao = uploadVertexArray(*f_, vertices, meshVertexFloats, indices, instanceBuffer, mesh.vertexBuffer, mesh.indexBuffer);
     mesh.indexCount = static_cast<GLsizei>(indices.size());
-    f.glBindVertexArray(0);
     if (wantLevelOfDetail) buildLevelOfDetail(mesh, *geometry);
+    if (wantFacing) buildFacing(mesh, *geometry);
     return &(meshes_[geometry.get()] = mesh);
 }
 
@@ -144,19 +187,13 @@ void MeshCache::collect() {
             ++it;
             continue;
         }
-        f_->glDeleteVertexArrays(1, &it->second.vao);
-        GLuint buffers[3] = {it->second.vertexBuffer, it->second.indexBuffer, it->second.lodIndexBuffer};
-        f_->glDeleteBuffers(3, buffers);
+        release(it->second);
         it = meshes_.erase(it);
     }
 }
 
 void MeshCache::clear() {
-    for (auto& [key, m] : meshes_) {
-        f_->glDeleteVertexArrays(1, &m.vao);
-        GLuint buffers[3] = {m.vertexBuffer, m.indexBuffer, m.lodIndexBuffer};
-        f_->glDeleteBuffers(3, buffers);
-    }
+    for (auto& [key, m] : meshes_) release(m);
     meshes_.clear();
 }
 

@@ -17,6 +17,11 @@ struct GpuMesh {
     GLsizei indexCount = 0;     // full detail
     GLsizei lodIndexCount = 0;  // simplified; 0 when no simpler mesh was worth making
     bool lodTried = false;      // the simplified mesh is made the first time it is wanted
+    // The triangles that can face an eye on the mesh's +Z axis: all a billboarded node ever
+    // shows (made the first time it is wanted; 0 when none).
+    GLuint facingIndexBuffer = 0;
+    GLsizei facingIndexCount = 0;
+    bool facingTried = false;
 };
 
 // Interleaved vertex layout of an uploaded mesh: position, normal, texcoord, tangent (xyz, w).
@@ -28,13 +33,16 @@ public:
     ~MeshCache();  // forgets the GL objects; clear() deletes them (needs the context)
     // The uploaded mesh; null for a geometry without positions or triangles. With
     // `wantLevelOfDetail` its simplified mesh is made too, if not yet tried.
-    const GpuMesh* get(const std::shared_ptr<Geometry>& geometry, GLuint instanceBuffer, bool wantLevelOfDetail);
+    const GpuMesh* get(const std::shared_ptr<Geometry>& geometry, GLuint instanceBuffer, bool wantLevelOfDetail,
+                       bool wantFacing = false);
     // Deletes meshes whose geometry no longer exists.
     void collect();
     void clear();
 
 private:
     void buildLevelOfDetail(GpuMesh& mesh, const Geometry& geometry);
+    void buildFacing(GpuMesh& mesh, const Geometry& geometry);
+    void release(GpuMesh& mesh);
 
     QOpenGLFunctions_3_3_Core* f_;
     std::map<const Geometry*, GpuMesh> meshes_;
@@ -58,8 +66,17 @@ private:
     std::map<std::pair<const Image*, bool>, Entry> textures_;
 };
 
+// A vertex array over new vertex and index buffers (32-bit indices): position, normal, texcoord
+// and tangent from the vertices, a texture-array layer after them when floatsPerVertex is 13, and
+// the per-instance attributes from instanceBuffer.
+GLuint uploadVertexArray(QOpenGLFunctions_3_3_Core& f, const std::vector<float>& vertices, int floatsPerVertex,
+                         const std::vector<std::uint32_t>& indices, GLuint instanceBuffer, GLuint& vertexBuffer, GLuint& indexBuffer);
+
 // Per-vertex tangents (xyz, handedness in w) from positions, normals and texture coordinates.
 std::vector<float> interleaveWithTangents(const Geometry& geometry);
+// The triangles a billboarded node can show: those front-facing (counter-clockwise) from some
+// eye on the +Z axis in front of the mesh. Degenerate triangles are dropped.
+std::vector<std::uint32_t> facingIndices(const Geometry& geometry);
 // Indices of a simplified mesh that looks the same when only a few pixels wide; empty when the
 // simplification would not save at least half the triangles.
 std::vector<std::uint32_t> simplifiedIndices(const Geometry& geometry);

@@ -11,7 +11,9 @@ layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec3 aNormalMatrix0;
 layout(location = 9) in vec3 aNormalMatrix1;
 layout(location = 10) in vec3 aNormalMatrix2;
+layout(location = 11) in float aLayer;
 uniform mat4 uViewProjection;
+out float vLayer;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vTexcoord;
@@ -22,20 +24,24 @@ void main() {
     vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
     vTangent = vec4(mat3(aModel) * aTangent.xyz, aTangent.w);
     vTexcoord = aTexcoord;
+    vLayer = aLayer;
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const meshFragmentShader = R"(#version 330 core
+const char* const meshFragmentShader = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vTexcoord;
 in vec4 vTangent;
+in float vLayer;
 out vec4 fragColor;
 uniform int uLighting;  // 0 Phong, 1 Blinn, 2 Lambert, 3 constant
 uniform vec4 uDiffuse;  // linear colour, straight alpha
 uniform bool uHasDiffuseMap;
 uniform sampler2D uDiffuseMap;
+uniform bool uHasDiffuseArray;  // a static batch: the diffuse image is a layer of an array
+uniform sampler2DArray uDiffuseArray;
 uniform vec4 uSpecular;
 uniform bool uHasSpecularMap;
 uniform sampler2D uSpecularMap;
@@ -60,8 +66,11 @@ vec3 linearToSrgb(vec3 c) {
 void main() {
     vec4 base = uDiffuse;
     if (uHasDiffuseMap) base *= texture(uDiffuseMap, vTexcoord);
+    if (uHasDiffuseArray) base *= texture(uDiffuseArray, vec3(vTexcoord, vLayer));
     float alpha = base.a * uTransparency;
-    if (alpha <= 0.002) discard;
+#ifdef ALPHA_DISCARD
+    if (alpha <= 0.002) discard;  // clear texels leave the depth buffer alone
+#endif
     vec3 color = base.rgb;
     if (uLighting != 3) {
         vec3 n = normalize(vNormal);

@@ -3,6 +3,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 
 #include "platform/scene/gl/surface_format.h"
 
@@ -49,18 +50,24 @@ bool OffscreenRenderer::initialize(std::string* error) {
     return true;
 }
 
-QImage OffscreenRenderer::render(int width, int height, double timeSeconds) {
-    if (!impl_->ready || width <= 0 || height <= 0) return {};
-    if (!impl_->context.makeCurrent(&impl_->surface)) return {};
+bool OffscreenRenderer::renderFrame(int width, int height, double timeSeconds) {
+    if (!impl_->ready || width <= 0 || height <= 0) return false;
+    if (!impl_->context.makeCurrent(&impl_->surface)) return false;
     if (!impl_->fbo || impl_->fbo->width() != width || impl_->fbo->height() != height) {
         impl_->fbo = std::make_unique<QOpenGLFramebufferObject>(width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
         if (!impl_->fbo->isValid()) {
             impl_->fbo.reset();
-            return {};
+            return false;
         }
     }
     impl_->fbo->bind();
     impl_->renderer.render(width, height, Size{double(width), double(height)}, timeSeconds);
+    impl_->context.functions()->glFinish();
+    return true;
+}
+
+QImage OffscreenRenderer::render(int width, int height, double timeSeconds) {
+    if (!renderFrame(width, height, timeSeconds)) return {};
     QImage image = impl_->fbo->toImage(true);  // top row first, as QImage expects
     impl_->fbo->release();
     return image.convertToFormat(QImage::Format_RGBA8888);

@@ -26,6 +26,9 @@ public:
     // Draws one frame of the given size (device pixels = logical pixels) and reads it back. A null
     // image when not initialised or the size is not positive. `timeSeconds` as in GLRenderer.
     QImage render(int width, int height, double timeSeconds = -1);
+    // Draws one frame and waits until the GL has finished it, without reading it back (for
+    // timing). False when not initialised or the size is not positive.
+    bool renderFrame(int width, int height, double timeSeconds = -1);
 
 private:
     struct Impl;

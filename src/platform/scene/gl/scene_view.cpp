@@ -21,6 +21,9 @@ SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent) {
 SceneView::~SceneView() {
     timer_.stop();
     cleanup();
+    // The base class destroys the context after this object's members are gone: the teardown
+    // signal must not reach cleanup() then.
+    if (context()) disconnect(context(), nullptr, this, nullptr);
 }
 
 void SceneView::setPreferredFramesPerSecond(int fps) {

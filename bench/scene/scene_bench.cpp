@@ -1,0 +1,149 @@
+// Picking and drawing a scene shaped like the globe: a 100×100 sphere, eleven rings, 1,200 dots
+// of 675 vertices and 56 label bands, seen from the start orbit (30) at 1280×800.
+//
+// The frame benchmarks need a display with OpenGL 3.3 (run under xvfb-run on a machine without
+// one); they skip themselves otherwise. Counters: draw calls, triangles, instances culled and
+// simplified per frame.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <sys/resource.h>
+
+#include "platform/scene/gl/offscreen.h"
+#include "platform/scene/hit_test.h"
+#include "platform/scene/vector_math.h"
+#include "tests/scene/test_meshes.h"
+
+using namespace scene;
+
+namespace {
+
+const Size viewSize{1280, 800};
+
+fixtures::GlobeScene& globe() {
+    static fixtures::GlobeScene g = fixtures::makeGlobeScene(1200, true);
+    return g;
+}
+
+// A view point on a front dot, one on the planet's face, one in empty space.
+std::vector<Point> pickPoints() {
+    auto& g = globe();
+    Matrix4 pov = presentedWorldTransform(*g.camera, g.camera.get());
+    std::vector<Point> points;
+    for (const auto& dot : g.dots) {
+        Vector3 p = projectPoint(*g.camera->camera, pov, viewSize, dot->worldPosition());
+        if (dot->worldPosition().z > 6) {
+            points.push_back({p.x, p.y});
+            break;
+        }
+    }
+    points.push_back({640, 400});
+    points.push_back({20, 20});
+    return points;
+}
+
+// The whole pick as the renderer does it: evaluate the scene, then cast the ray.
+void BM_Pick(benchmark::State& state) {
+    auto& g = globe();
+    auto points = pickPoints();
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        auto results = hitTest(*g.scene, g.camera.get(), viewSize, points[i++ % points.size()]);
+        hits += results.size();
+        benchmark::DoNotOptimize(results.data());
+    }
+    state.counters["results"] = benchmark::Counter(double(hits) / double(state.iterations()));
+}
+BENCHMARK(BM_Pick)->Unit(benchmark::kMicrosecond);
+
+// Only the ray cast, on an already evaluated presentation.
+void BM_PickRayOnly(benchmark::State& state) {
+    auto& g = globe();
+    Presentation p = present(*g.scene, g.camera.get());
+    auto points = pickPoints();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto results = hitTest(p, *g.camera->camera, viewSize, points[i++ % points.size()]);
+        benchmark::DoNotOptimize(results.data());
+    }
+}
+BENCHMARK(BM_PickRayOnly)->Unit(benchmark::kMicrosecond);
+
+OffscreenRenderer* offscreen() {
+    static int argc = 1;
+    static char name[] = "scene_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+    static OffscreenRenderer* renderer = [] {
+        auto* r = new OffscreenRenderer;
+        std::string error;
+        if (!r->initialize(&error)) {
+            delete r;
+            return static_cast<OffscreenRenderer*>(nullptr);
+        }
+        return r;
+    }();
+    return renderer;
+}
+
+// CPU seconds of the whole process (all of llvmpipe's threads included): on a shared machine
+// the wall time of a frame mostly measures the other processes.
+double processSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+fixtures::GlobeScene planetOnly() {
+    auto g = fixtures::makeGlobeScene(0, false);
+    while (!g.planet->childNodes().empty()) g.planet->childNodes().back()->removeFromParentNode();
+    return g;
+}
+
+// Arguments: dots (0 or 1200; -1 for the bare planet sphere without rings and labels, -2 for the
+// planet and its rings without labels), forced
+// 4× MSAA (0 or 1), optimisations (culling, simplified dots and batched labels: 1 on, 0 off).
+void BM_Frame(benchmark::State& state) {
+    OffscreenRenderer* r = offscreen();
+    if (!r) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        return;
+    }
+    static fixtures::GlobeScene withDots = fixtures::makeGlobeScene(1200, true);
+    static fixtures::GlobeScene withoutDots = fixtures::makeGlobeScene(0, true);
+    static fixtures::GlobeScene bare = planetOnly();
+    static fixtures::GlobeScene rings = fixtures::makeGlobeScene(0, false);
+    auto& g = state.range(0) > 0 ? withDots : state.range(0) == 0 ? withoutDots : state.range(0) == -1 ? bare : rings;
+    GLRenderer& gl = r->renderer();
+    gl.scene = g.scene;
+    gl.pointOfView = g.camera;
+    gl.forceMultisampling = state.range(1) != 0;
+    gl.cullingEnabled = gl.levelOfDetailEnabled = gl.batchingEnabled = state.range(2) != 0;
+    r->renderFrame(1280, 800, 0);  // uploads
+    double cpu0 = processSeconds();
+    for (auto _ : state) r->renderFrame(1280, 800, 0);
+    state.counters["processCpuMs"] = (processSeconds() - cpu0) * 1000 / double(state.iterations());
+    const FrameStatistics& s = gl.lastFrameStatistics();
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["triangles"] = double(s.triangles);
+    state.counters["culled"] = s.instancesCulled;
+    state.counters["simplified"] = s.instancesSimplified;
+    state.counters["samples"] = gl.effectiveSamples();
+}
+BENCHMARK(BM_Frame)
+    ->ArgNames({"dots", "msaa4x", "optimised"})
+    ->Args({-1, 0, 1})
+    ->Args({-2, 0, 1})
+    ->Args({-1, 1, 1})
+    ->Args({0, 0, 1})
+    ->Args({1200, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({1200, 1, 1})
+    ->Args({1200, 0, 0})
+    ->Args({1200, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+}  // namespace
