@@ -22,11 +22,12 @@
 #include "platform/scene/presentation.h"
 #include "platform/scene/vector_math.h"
 
-// Screen-space ambient occlusion is deliberately not drawn. Measured on Mesa llvmpipe at
-// 1280×800, a depth-and-normal prepass plus a 16-sample occlusion pass and its blur cost more than
-// the whole globe frame (well over the 20% a frame may spend on it), and on the globe — one convex
-// sphere with decals a hair above it — there is almost no geometry for it to darken. The camera
-// keeps its settings so the effect can return on a renderer that can afford it.
+// Screen-space ambient occlusion is deliberately not drawn. On Mesa llvmpipe at 1280×800 one
+// shading pass over the planet alone takes about 20 ms; the effect needs a depth-and-normal pass,
+// an occlusion pass of 8–16 depth samples per pixel and a blur, several times that work, far over
+// the 20% of a frame it may cost. On the globe (one convex sphere with decals a hair above it)
+// there is also almost nothing for it to darken. The camera keeps its settings so the effect can
+// return on a renderer that can afford it.
 
 namespace scene {
 
