@@ -65,6 +65,18 @@ TEST_F(GLRendererTest, LitTexturedSphereIsLitAtTheCentreAndBlackAtTheCorners) {
     EXPECT_GT(brightness(image, 160, 100), brightness(image, 160 + 62, 100));
 }
 
+TEST_F(GLRendererTest, FirstFrameWithNewTexturesShowsTheDiffuseMapNotTheNormalMap) {
+    // Both images are uploaded during this very frame; each must land on its own unit.
+    auto g = makeGlobeScene(0, false, 20);
+    auto material = g.planet->geometry->materials.at(0);
+    material->diffuse.setImage(Image::filled(64, 32, Color{0.9f, 0.1f, 0.1f, 1}));
+    material->normal.setImage(Image::filled(64, 32, Color{0.5f, 0.5f, 1.0f, 1}));
+    QImage image = draw(g);
+    ASSERT_FALSE(image.isNull());
+    QRgb centre = image.pixel(160, 100);
+    EXPECT_GT(qRed(centre), 2 * qBlue(centre)) << qRed(centre) << "," << qGreen(centre) << "," << qBlue(centre);
+}
+
 TEST_F(GLRendererTest, ConstantMaterialIgnoresTheLight) {
     auto scene = std::make_shared<Scene>();
     auto camera = std::make_shared<Node>();

@@ -359,10 +359,12 @@ void GLRenderer::render(int w, int h, Size viewSize, double timeSeconds) {
 
 void GLRenderer::Impl::bindTexture(int unit, GLint flagLocation, const MaterialProperty& p, bool srgb) {
     ImagePtr image = p.image();
+    // The unit must be active before a first use uploads the texture: the upload binds it, and
+    // on another unit it would replace what that unit shows for this frame.
+    f->glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     GLuint tex = image ? textures->get(image, srgb) : 0;
     f->glUniform1i(flagLocation, tex != 0);
     if (!tex) return;
-    f->glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     f->glBindTexture(GL_TEXTURE_2D, tex);
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapOf(p.wrapS));
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapOf(p.wrapT));
@@ -717,10 +719,10 @@ void GLRenderer::Impl::drawParticles(const Scene& scene, const Matrix4& viewProj
         }
         f->glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
         f->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        f->glActiveTexture(GL_TEXTURE0);
         GLuint tex = image ? textures->get(image, false) : 0;
         f->glUniform1i(particles["uHasImage"], tex != 0);
         if (tex) {
-            f->glActiveTexture(GL_TEXTURE0);
             f->glBindTexture(GL_TEXTURE_2D, tex);
             f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
