@@ -10,10 +10,7 @@ namespace scene {
 Geometry::Geometry(std::vector<GeometrySource> sources, GeometryElement element)
     : sources_(std::move(sources)), element_(std::move(element)) {
     const GeometrySource* positions = source(SourceSemantic::vertex);
-    if (!positions || positions->vectors.empty()) {
-        bvh_ = std::make_shared<const TriangleBvh>();
-        return;
-    }
+    if (!positions || positions->vectors.empty()) return;
     boundsMin_ = boundsMax_ = positions->vectors.front();
     for (const Vector3& p : positions->vectors) {
         boundsMin_ = {std::min(boundsMin_.x, p.x), std::min(boundsMin_.y, p.y), std::min(boundsMin_.z, p.z)};
@@ -21,8 +18,22 @@ Geometry::Geometry(std::vector<GeometrySource> sources, GeometryElement element)
     }
     std::vector<std::uint16_t> drawn(element_.indices.begin(),
                                      element_.indices.begin() + static_cast<std::ptrdiff_t>(element_.indices.size() / 3 * 3));
-    bvh_ = std::make_shared<const TriangleBvh>(positions->vectors, drawn);
     analyseShape(positions->vectors, drawn);
+}
+
+const TriangleBvh& Geometry::triangleBvh() const {
+    std::call_once(bvhOnce_, [this] {
+        const GeometrySource* positions = source(SourceSemantic::vertex);
+        if (!positions || positions->vectors.empty()) {
+            bvh_ = std::make_shared<const TriangleBvh>();
+            return;
+        }
+        std::vector<std::uint16_t> drawn(
+            element_.indices.begin(),
+            element_.indices.begin() + static_cast<std::ptrdiff_t>(element_.indices.size() / 3 * 3));
+        bvh_ = std::make_shared<const TriangleBvh>(positions->vectors, drawn);
+    });
+    return *bvh_;
 }
 
 void Geometry::analyseShape(const std::vector<Vector3>& positions, const std::vector<std::uint16_t>& indices) {

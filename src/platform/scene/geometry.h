@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/scene/math_types.h"
@@ -61,8 +62,9 @@ public:
     // a sphere about boundingSphereCenter() that the mesh wholly contains, so anything behind it is
     // hidden. 0 for every other mesh.
     float occluderRadius() const { return occluderRadius_; }
-    // The triangles, for ray queries. Empty when there are none.
-    const TriangleBvh& triangleBvh() const { return *bvh_; }
+    // The triangles, for ray queries. Empty when there are none. Built on first use (safe from
+    // any thread): most geometries are never picked, and the tree costs more than the export.
+    const TriangleBvh& triangleBvh() const;
 
 private:
     void analyseShape(const std::vector<Vector3>& positions, const std::vector<std::uint16_t>& indices);
@@ -73,7 +75,8 @@ private:
     Vector3 sphereCenter_;
     float sphereRadius_ = 0;
     float occluderRadius_ = 0;
-    std::shared_ptr<const TriangleBvh> bvh_;
+    mutable std::once_flag bvhOnce_;
+    mutable std::shared_ptr<const TriangleBvh> bvh_;
 };
 
 }  // namespace scene
