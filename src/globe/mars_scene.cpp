@@ -110,15 +110,8 @@ MarsScene::MarsScene(MarsDataManager& catalogue) : catalogue_(catalogue)
     target->name = "lookAtTarget";
     rootNode()->addChildNode(target);
 
-    auto camera = std::make_shared<scene::Camera>();
-    camera->usesOrthographicProjection = false;
-    camera->fieldOfView = 60;
-    camera->screenSpaceAmbientOcclusionIntensity = 1.0f;
-    camera->screenSpaceAmbientOcclusionRadius = 5.0f;
-    camera->screenSpaceAmbientOcclusionBias = 0.03f;
-    camera->screenSpaceAmbientOcclusionDepthThreshold = 0.2f;
-    camera->screenSpaceAmbientOcclusionNormalThreshold = 0.3f;
-    cameraNode->camera = camera;
+    // The kit's default camera is exactly the globe's: perspective, 60 degrees, the SSAO settings.
+    cameraNode->camera = UQ3DSceneUtil::defaultCamera();
     cameraNode->name = "camera";
     cameraNode->setPosition({0, 0, 20});
 
