@@ -19,6 +19,15 @@ function(areolux_add_test name)
     PROPERTIES ENVIRONMENT "AREOLUX_RESOURCES=${AREOLUX_RESOURCE_OUTPUT_DIR}" LABELS unit)
 endfunction()
 
+# The environment of every test that draws with OpenGL.
+set(AREOLUX_GUI_TEST_ENVIRONMENT "AREOLUX_RESOURCES=${AREOLUX_RESOURCE_OUTPUT_DIR}")
+if(AREOLUX_SANITIZE STREQUAL "address")
+  # Mesa unloads its driver module before the leak check runs, so the driver's own
+  # process-lifetime allocations show up with unattributable stacks and cannot be suppressed
+  # by name. These programs keep every address and UB check; leaks are checked everywhere else.
+  list(APPEND AREOLUX_GUI_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endif()
+
 # areolux_add_gui_test(NAME SOURCES... LIBS...): a test program that needs a display or OpenGL.
 # It runs as one CTest test inside its own virtual X server, so it passes on machines without
 # a screen or a GPU (Mesa's llvmpipe draws). The program brings its own main().
@@ -40,7 +49,7 @@ function(areolux_add_gui_test name)
             $<TARGET_FILE:${name}> --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
     LABELS gui
-    ENVIRONMENT "AREOLUX_RESOURCES=${AREOLUX_RESOURCE_OUTPUT_DIR}")
+    ENVIRONMENT "${AREOLUX_GUI_TEST_ENVIRONMENT}")
 endfunction()
 
 # areolux_add_benchmark(NAME SOURCES... LIBS...): a Google Benchmark program, run by ./run bench.
