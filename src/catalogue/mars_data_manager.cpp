@@ -125,9 +125,14 @@ std::vector<MarsLandmark> MarsDataManager::landmarksInCategory(int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= categories.size()) return {};
     const OptionalText& type = categories[static_cast<std::size_t>(position)]._type;
     if (!type) return {};
+    const std::vector<MarsLandmark>& all = allLandmarks();
+    std::vector<const MarsLandmark*> members;
+    members.reserve(all.size());
+    for (const MarsLandmark& landmark : all)
+        if (landmark._category() && canonicallyEqual(*landmark._category(), *type)) members.push_back(&landmark);
     std::vector<MarsLandmark> result;
-    for (const MarsLandmark& landmark : allLandmarks())
-        if (landmark._category() && canonicallyEqual(*landmark._category(), *type)) result.push_back(landmark);
+    result.reserve(members.size());
+    for (const MarsLandmark* landmark : members) result.push_back(*landmark);
     return result;
 }
 
