@@ -18,9 +18,7 @@ struct GazetteerFeature {
     double diameterKm = 0;   // 0 when the gazetteer gives no size
 };
 
+// Read with the catalogue generator's reader, so both agree on what a valid table is.
 Loaded<std::vector<GazetteerFeature>> readGazetteer(const std::filesystem::path& file);
-
-// The records of RFC 4180 text (quoted fields may hold commas, quotes and line breaks).
-std::vector<std::vector<std::string>> parseCsv(const std::string& text);
 
 }  // namespace assets
