@@ -2,48 +2,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "program_run.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-Outcome runExport(const std::string& arguments) {
-    // One file per process: ctest runs the cases of this program side by side.
-    const std::string errFile = ::testing::TempDir() + "uq3d-export-" + std::to_string(getpid()) + ".err";
-    const std::string command = std::string(AREOLUX_BINARY_DIR) + "/bin/uq3d-export " + arguments + " 2>" + errFile;
-    Outcome run{-1, {}, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* err = std::fopen(errFile.c_str(), "r")) {
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), err)) > 0) run.err.append(buffer.data(), n);
-        std::fclose(err);
-    }
-    std::remove(errFile.c_str());
-    return run;
+ProgramRun runExport(const std::string& arguments) {
+    return runCommand(std::string(AREOLUX_BINARY_DIR) + "/bin/uq3d-export " + arguments);
 }
 
 }  // namespace
 
 TEST(Uq3dExport, MeshAsJsonAndObj) {
-    const Outcome json = runExport("cylinder 1 1 1 1 1");
+    const ProgramRun json = runExport("cylinder 1 1 1 1 1");
     EXPECT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out,
               "{\"vertices\": [0, -0.5, 1, 0, 0, 1, 0, 1, 1.74845553e-07, -0.5, 1, 1.74845553e-07, 0, 1, 1, 1, "
@@ -51,7 +27,7 @@ TEST(Uq3dExport, MeshAsJsonAndObj) {
               "\"indices\": [0, 1, 2, 2, 1, 3], \"numberOfVertices\": 4, \"numberOfElements\": 6}\n");
     EXPECT_EQ(json.err, "");
 
-    const Outcome obj = runExport("--format obj cylinder 1 1 1 1 1");
+    const ProgramRun obj = runExport("--format obj cylinder 1 1 1 1 1");
     EXPECT_EQ(obj.status, 0) << obj.err;
     EXPECT_EQ(obj.out,
               "# cylinder\n# 4 vertices, 2 triangles\no cylinder\n"
@@ -80,7 +56,7 @@ TEST(Uq3dExport, MathSelectors) {
         {"UQ3DDegreesToRadians 180", "3.14159274\n"},
     };
     for (const Case& c : cases) {
-        const Outcome run = runExport(std::string("math ") + c.arguments);
+        const ProgramRun run = runExport(std::string("math ") + c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments << ": " << run.err;
         EXPECT_EQ(run.out, c.output) << c.arguments;
     }
@@ -103,7 +79,7 @@ TEST(Uq3dExport, BadArgumentsGiveOneErrorLineAndStatus2) {
         {"ovoid 1 2 0.5 8 8", "UQ3DOvoid: k * b * cos(theta) reaches +-1"},
     };
     for (const Case& c : cases) {
-        const Outcome run = runExport(c.arguments);
+        const ProgramRun run = runExport(c.arguments);
         EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_EQ(run.out, "") << c.arguments;
         EXPECT_THAT(run.err, StartsWith("uq3d-export: ")) << c.arguments;

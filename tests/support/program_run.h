@@ -1,0 +1,15 @@
+#pragma once
+// Runs a shell command line and keeps what a user would see: standard output, standard error
+// and the exit status (−1 when the program did not exit normally).
+
+#include <string>
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+ProgramRun runCommand(const std::string& commandLine);
+
+// The argument quoted for the shell, so that any text arrives as one argument.
+std::string shellQuoted(const std::string& argument);
