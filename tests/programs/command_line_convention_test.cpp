@@ -37,6 +37,14 @@ TEST_P(CommandLineConvention, HelpDescribesTheProgram) {
     EXPECT_THAT(run.out, HasSubstr("--version"));
     EXPECT_GT(lineCount(run.out), 3u);
     EXPECT_EQ(runPlain(GetParam(), {"-h"}).out, run.out);
+    // Qt's parser knows --help-all too; where it exists it is the help, elsewhere an unknown option.
+    const ProgramRun all = runPlain(GetParam(), {"--help-all"});
+    if (all.status == 0) {
+        EXPECT_THAT(all.out, HasSubstr("Usage"));
+    } else {
+        EXPECT_EQ(all.status, 2);
+        EXPECT_THAT(all.err, HasSubstr("--help-all"));
+    }
 }
 
 TEST_P(CommandLineConvention, VersionIsTheProjectVersion) {

@@ -19,10 +19,11 @@ void write(std::FILE* stream, const QString& text) {
 }
 
 // QCommandLineParser takes the program's name for its usage line from the running application;
-// a plain core application, made only for this, needs no display.
-QString helpText(const QCommandLineParser& parser, int argc, const char* const* argv) {
+// a plain core application, made only for this and named as the program is typed, needs no
+// display.
+QString helpText(const QCommandLineParser& parser, const QString& program) {
     if (QCoreApplication::instance() != nullptr) return parser.helpText();
-    QByteArray name = argc > 0 ? QByteArray(argv[0]) : QCoreApplication::applicationName().toLocal8Bit();
+    QByteArray name = program.toLocal8Bit();
     char* arguments[] = {name.data(), nullptr};
     int count = 1;
     QCoreApplication app(count, arguments);
@@ -48,8 +49,9 @@ std::optional<int> parseQt(QCommandLineParser& parser, const QString& program, c
         const QString& name = unknown.front();
         return qtUsageError(QStringLiteral("unknown option '%1%2'").arg(name.size() == 1 ? "-" : "--", name));
     }
-    if (parser.isSet(help)) {
-        write(stdout, helpText(parser, argc, argv));
+    // QCommandLineParser also knows --help-all, which only its process() would answer.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        write(stdout, helpText(parser, program));
         return 0;
     }
     if (parser.isSet(version)) {
