@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fixture_packages.h"
 #include "platform/preview/document_preview.h"
 #include "platform/preview/model_viewer.h"
 #include "platform/preview/picture_viewer.h"
@@ -111,6 +113,59 @@ TEST_F(ShippedMoonSnapshots, AreLitInTheMiddleWithTheBackdropAtTheCorners) {
     }
 }
 
+TEST_F(ShippedMoonSnapshots, TexturesInThePackageShowTheRightWayUp) {
+    // A card whose texture is red in its top half and blue in its bottom half.
+    QImage texture(4, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) texture.setPixel(x, y, y < 2 ? qRgb(230, 20, 20) : qRgb(20, 20, 230));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    texture.save(&buffer, "PNG");
+    const std::string layer = R"(#usda 1.0
+(
+    defaultPrim = "Card"
+    metersPerUnit = 1
+    upAxis = "Y"
+)
+def Xform "Card" {
+    def Mesh "Face" (prepend apiSchemas = ["MaterialBindingAPI"]) {
+        rel material:binding = </Card/Look>
+        point3f[] points = [(-1, -1, 0), (1, -1, 0), (1, 1, 0), (-1, 1, 0)]
+        int[] faceVertexCounts = [4]
+        int[] faceVertexIndices = [0, 1, 2, 3]
+        texCoord2f[] primvars:st = [(0, 0), (1, 0), (1, 1), (0, 1)] (interpolation = "vertex")
+        uniform bool doubleSided = 1
+    }
+    def Material "Look" {
+        token outputs:surface.connect = </Card/Look/Surface.outputs:surface>
+        def Shader "Surface" { uniform token info:id = "UsdPreviewSurface"; color3f inputs:diffuseColor.connect = </Card/Look/Texture.outputs:rgb> }
+        def Shader "Texture" {
+            uniform token info:id = "UsdUVTexture"
+            asset inputs:file = @textures/card.png@
+            float2 inputs:st.connect = </Card/Look/Reader.outputs:result>
+        }
+        def Shader "Reader" { uniform token info:id = "UsdPrimvarReader_float2"; string inputs:varname = "st" }
+    }
+}
+)";
+    const auto package = fixtures::alignedPackage({{"card.usda", layer}, {"textures/card.png", png.toStdString()}});
+    QFile file(QString::fromStdString(::testing::TempDir()) + "/card.usdz");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(package.data()), qint64(package.size()));
+    file.close();
+    const PreviewContent content = loadPreviewContent(file.fileName());
+    ASSERT_FALSE(content.isMessage()) << std::get<MessageContent>(content.shown).description.toStdString();
+    ASSERT_EQ(std::get<ModelContent>(content.shown).textures.size(), 1u);
+    QString error;
+    const QImage image = renderPreviewSnapshot(content, {400, 300}, &error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    image.save(outputPath("textured-card-snapshot.png"));
+    const QRgb above = image.pixel(200, 110), below = image.pixel(200, 190);
+    EXPECT_GT(qRed(above), 2 * qBlue(above)) << "top of the card should be red";
+    EXPECT_GT(qBlue(below), 2 * qRed(below)) << "bottom of the card should be blue";
+}
+
 using ModelViewerWindow = SkipWithoutOpenGL;
 
 TEST_F(ModelViewerWindow, TurnsByDraggingZoomsByWheelAndPinchAndResetsOnDoubleClick) {
@@ -123,7 +178,7 @@ TEST_F(ModelViewerWindow, TurnsByDraggingZoomsByWheelAndPinchAndResetsOnDoubleCl
     EXPECT_THAT(window->infoText().toStdString(), HasSubstr("26.8 m wide \u00D7 18.4 m high \u00D7 22.4 m deep"));
     scene::SceneView* view = viewer->sceneView();
     ASSERT_TRUE(waitFor([&] { return view->isVisible() && view->width() > 0; }));
-    const QImage before = view->grabFramebuffer();
+    const QImage before = view->grab().toImage();
     if (!view->glError().isEmpty()) GTEST_SKIP() << view->glError().toStdString();
     expectLitInTheMiddle(before, "model viewer");
     window->grab().save(outputPath("model-viewer-window.png"));
@@ -140,7 +195,7 @@ TEST_F(ModelViewerWindow, TurnsByDraggingZoomsByWheelAndPinchAndResetsOnDoubleCl
     }
     QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(100, 0));
     EXPECT_NEAR(viewer->orbit().yawDegrees(), yaw - 100 * ModelViewer::kDegreesPerPoint, 1e-3);
-    const QImage turned = view->grabFramebuffer();
+    const QImage turned = view->grab().toImage();
     EXPECT_NE(turned, before);
     turned.save(outputPath("model-viewer-turned.png"));
 
@@ -152,7 +207,7 @@ TEST_F(ModelViewerWindow, TurnsByDraggingZoomsByWheelAndPinchAndResetsOnDoubleCl
                               QPointF(from), view->mapToGlobal(QPointF(from)), 0.5, {});
     QApplication::sendEvent(view, &pinch);
     EXPECT_NEAR(viewer->orbit().zoom(), 1.25f * 1.25f * 1.5f, 1e-4);
-    const QImage zoomed = view->grabFramebuffer();
+    const QImage zoomed = view->grab().toImage();
     zoomed.save(outputPath("model-viewer-zoomed.png"));
     // Closer: the model fills more of the picture, so the middle of the top edge, backdrop
     // before, is now the lit model.
@@ -163,7 +218,7 @@ TEST_F(ModelViewerWindow, TurnsByDraggingZoomsByWheelAndPinchAndResetsOnDoubleCl
     QTest::mouseDClick(view, Qt::LeftButton, {}, from);
     EXPECT_FLOAT_EQ(viewer->orbit().zoom(), 1);
     EXPECT_FLOAT_EQ(viewer->orbit().yawDegrees(), ModelOrbit::kInitialYawDegrees);
-    const QImage reset = view->grabFramebuffer();
+    const QImage reset = view->grab().toImage();
     EXPECT_EQ(reset, before);
 
     // Keys, typed into the viewer.
@@ -288,6 +343,32 @@ TEST(RefusedFiles, ShowTheirReasonInTheWindowAndNothingCrashes) {
     PreviewWindow* window = openedWindow(missing, dir + "/no-such-file.png");
     ASSERT_NE(window, nullptr);
     EXPECT_THAT(window->refusal().value_or(QString()).toStdString(), HasSubstr("cannot be read"));
+}
+
+// Runs in its own test entry with QT_SCALE_FACTOR=2: a screen of device pixel ratio 2.
+TEST(HiDpi, ActualPixelsPutEachPicturePixelOnOneDevicePixel) {
+    if (qApp->devicePixelRatio() < 2) GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)";
+    DocumentPreview preview;
+    PreviewWindow* window = openedWindow(preview, landmarkPicture());
+    ASSERT_NE(window, nullptr);
+    auto* viewer = qobject_cast<PictureViewer*>(window->contentWidget());
+    ASSERT_NE(viewer, nullptr);
+    QTest::keyClick(viewer, Qt::Key_1);
+    EXPECT_THAT(window->infoText().toStdString(), HasSubstr("100 %"));
+    const QImage shown = viewer->grab().toImage();
+    window->grab().save(outputPath("picture-viewer-hidpi.png"));
+    ASSERT_DOUBLE_EQ(shown.devicePixelRatio(), 2.0);
+    const QRectF rect = viewer->viewport().pictureRect();
+    EXPECT_DOUBLE_EQ(rect.width() * 2, viewer->picture().width());
+    const QPoint origin((rect.topLeft() * 2).toPoint());
+    const QImage& picture = viewer->picture();
+    int different = 0, samples = 0;
+    for (int y = 1; y < picture.height() - 1; y += 7)
+        for (int x = 1; x < picture.width() - 1; x += 7, ++samples) {
+            const QRgb a = shown.pixel(origin + QPoint(x, y)), b = picture.pixel(x, y);
+            different += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 6;
+        }
+    EXPECT_EQ(different, 0) << "of " << samples << " sampled pixels";
 }
 
 // How the user closes the preview; each must report the dismissal exactly once.

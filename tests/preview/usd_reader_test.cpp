@@ -324,6 +324,34 @@ def Mesh "SecondRoot" {)" + tri + R"(
     expectNear(model.meshes[0].positions[1], {3, 0, 0});
 }
 
+TEST(UsdaLayer, RelativeTargetPathsResolveFromTheirPrim) {
+    const UsdModel model = parsed(R"(#usda 1.0
+(
+    defaultPrim = "A"
+)
+def Xform "A" {
+    def Mesh "M" {
+        rel material:binding = <../Looks/Red>
+        point3f[] points = [(0, 0, 0), (1, 0, 0), (0, 1, 0)]
+        int[] faceVertexCounts = [3]
+        int[] faceVertexIndices = [0, 1, 2]
+    }
+    def Scope "Looks" {
+        def Material "Red" {
+            token outputs:surface.connect = <Surface.outputs:surface>
+            def Shader "Surface" {
+                uniform token info:id = "UsdPreviewSurface"
+                color3f inputs:diffuseColor = (1, 0, 0)
+            }
+        }
+    }
+}
+)");
+    ASSERT_EQ(model.materials.size(), 1u);
+    EXPECT_EQ(model.materials[0].path, "/A/Looks/Red");
+    EXPECT_EQ(model.materials[0].diffuseColor, (LinearColor{1, 0, 0}));
+}
+
 TEST(PackagePaths, ResolveInsideThePackageOnly) {
     EXPECT_EQ(packagePath("textures/a.png", ""), "textures/a.png");
     EXPECT_EQ(packagePath("./a.png", "models"), "models/a.png");

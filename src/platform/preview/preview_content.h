@@ -38,8 +38,9 @@ struct PreviewContent {
 
 // Files larger than this are refused unread.
 inline constexpr qint64 kMaximumDocumentBytes = qint64(300) << 20;
-// Pictures larger than this many pixels a side are shown reduced; textures are reduced further.
-inline constexpr int kMaximumPictureSide = 16384;
+// Pictures larger than this many pixels a side are shown reduced (a picture at most this large
+// takes at most 256 MB on screen); textures are reduced further.
+inline constexpr int kMaximumPictureSide = 8192;
 inline constexpr int kMaximumTextureSide = 4096;
 
 // Reads the file and chooses by its content; never throws.

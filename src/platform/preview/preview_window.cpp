@@ -219,6 +219,7 @@ void PreviewWindow::showContent(PreviewContent content) {
         }
         viewer->showModel(model);
         info_->setText(modelSummary(model.model));
+        info_->setToolTip(QString::fromStdString(model.model.documentation));
         auto* reset = toolButton(tr("Reset View"), tr("Reset View (double click or Home)"), this);
         connect(reset, &QToolButton::clicked, viewer, &ModelViewer::resetView);
         controls_->addWidget(reset);

@@ -72,6 +72,28 @@ bool isValidPrimName(std::string_view name) {
     });
 }
 
+// A target path as an absolute one: "../Looks/Red" and "Child.outputs:rgb" are read from the
+// prim at `base`. A path that climbs above the root stays as written (and so finds nothing).
+std::string absolutePath(const std::string& base, const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    std::string out = base;
+    std::string_view rest = path;
+    while (true) {
+        if (rest.starts_with("../")) {
+            const std::size_t slash = out.rfind('/');
+            if (slash == 0 || slash == std::string::npos) return path;
+            out.resize(slash);
+            rest.remove_prefix(3);
+        } else if (rest.starts_with("./")) {
+            rest.remove_prefix(2);
+        } else {
+            break;
+        }
+    }
+    if (rest == ".." || rest == ".") return path;
+    return out + "/" + std::string(rest);
+}
+
 class Reader {
 public:
     Reader(std::string_view text, const ReadLimits& limits) : text_(text, limits.maxNesting), limits_(limits) {}
@@ -218,7 +240,7 @@ private:
         attribute.arity = type.arity;
         if (text_.accept('=')) {
             if (suffix == ".connect") {
-                attribute.connections = targets();
+                attribute.connections = targets(prim.path);
             } else if (suffix == ".timeSamples") {
                 timeSamples(attribute, type);
                 attribute.timeSampled = attribute.hasValue;
@@ -248,22 +270,22 @@ private:
         Relationship r;
         r.name = std::string(text_.identifier("the relationship's name"));
         if (r.name.ends_with(".default")) r.name.resize(r.name.size() - 8);
-        if (text_.accept('=')) r.targets = targets();
+        if (text_.accept('=')) r.targets = targets(prim.path);
         if (text_.peek() == '(') metadata([](std::string_view) { return false; });
         prim.relationships.push_back(std::move(r));
     }
 
-    // None, <path> or [<path>, …].
-    std::vector<std::string> targets() {
+    // None, <path> or [<path>, …]; relative paths are made absolute from the prim's own.
+    std::vector<std::string> targets(const std::string& primPath) {
         std::vector<std::string> out;
         if (text_.acceptWord("None")) return out;
         if (!text_.accept('[')) {
-            out.push_back(text_.primPath());
+            out.push_back(absolutePath(primPath, text_.primPath()));
             countValues(1);
             return out;
         }
         while (!text_.accept(']')) {
-            out.push_back(text_.primPath());
+            out.push_back(absolutePath(primPath, text_.primPath()));
             countValues(1);
             if (!text_.accept(',')) {
                 text_.expect(']', "',' or ']' in the list of paths");
