@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
 
 #include "imaging/display_image.h"
@@ -22,9 +23,10 @@ MessageContent cannotShow(const QString& fileName, const QString& why) {
 }
 
 std::variant<MessageContent, PictureContent, ModelContent> picture(const QString& path, const QString& fileName) {
-    const imaging::ImageLoadResult loaded = imaging::loadImageFile(path.toStdString());
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const imaging::ImageLoadResult loaded = imaging::loadImageFile(file);
     if (!loaded.ok()) return cannotShow(fileName, QStringLiteral("The picture cannot be read."));
-    std::optional<imaging::Image> upright = imaging::expanded::depthImageWithContentsOfURL(path.toStdString());
+    std::optional<imaging::Image> upright = imaging::expanded::depthImageWithContentsOfURL(file);
     if (!upright) return cannotShow(fileName, QStringLiteral("The picture cannot be read."));
     const imaging::Size size = upright->extent().size();
     const double longest = std::max(size.width, size.height);

@@ -63,7 +63,7 @@ bool looksLikeModel(const QString& file) {
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(const QString& file, QWidget* owner) : owner_(owner) {
+PreviewWindow::PreviewWindow(const QString& file, QWidget* owner) {
     setAttribute(Qt::WA_DeleteOnClose);
     const QString fileName = QFileInfo(file).fileName();
     setWindowTitle(fileName);

@@ -5,7 +5,6 @@
 // the window like the window manager's close does.
 
 #include <QFutureWatcher>
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -50,7 +49,6 @@ private:
     void resizeFor(QSize contentSize);
     QWidget* messageWidget(const MessageContent& message);
 
-    QPointer<QWidget> owner_;
     QFutureWatcher<PreviewContent> loading_;
     QVBoxLayout* layout_ = nullptr;
     QWidget* content_ = nullptr;
