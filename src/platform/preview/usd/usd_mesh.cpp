@@ -216,24 +216,25 @@ ModelMesh triangulateMesh(const Prim& mesh, const scene::Matrix4& world, std::st
     }
 
     const std::size_t vertexCount = vertexPoint.size();
-    out.positions.resize(vertexCount);
+    out.positions.reserve(vertexCount);
     for (std::size_t v = 0; v < vertexCount; ++v)
-        out.positions[v] = scene::transformPoint(world, point3(&points[std::size_t(vertexPoint[v]) * 3]));
+        out.positions.push_back(scene::transformPoint(world, point3(&points[std::size_t(vertexPoint[v]) * 3])));
 
     // Normals in world space: authored ones through the inverse transpose, missing ones from the
     // area-weighted faces around each vertex (triangles are already in world space and wound
     // front-facing counter-clockwise).
-    out.normals.resize(vertexCount);
     if (normals) {
+        out.normals.reserve(vertexCount);
         const scene::Matrix4 inverse = scene::inverse(world);
         for (std::size_t v = 0; v < vertexCount; ++v) {
             const scene::Vector3 n = point3(normals.at(vertexNormal[v]));
             const scene::Vector3 w{n.x * inverse[0] + n.y * inverse[1] + n.z * inverse[2],
                                    n.x * inverse[4] + n.y * inverse[5] + n.z * inverse[6],
                                    n.x * inverse[8] + n.y * inverse[9] + n.z * inverse[10]};
-            out.normals[v] = scene::normalize(w);
+            out.normals.push_back(scene::normalize(w));
         }
     } else {
+        out.normals.resize(vertexCount);
         // Per point, so that vertices split at a texture seam still share one normal.
         std::vector<scene::Vector3> pointNormals(topology.points);
         for (std::size_t t = 0; t + 2 < out.triangles.size(); t += 3) {

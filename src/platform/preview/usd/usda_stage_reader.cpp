@@ -334,6 +334,10 @@ private:
         }
         text_.expect('[', "'[' to open the array");
         text_.enter();
+        // Large arrays (points, indices) grow without copying, within what the limit leaves.
+        const std::size_t expected = std::min<std::uint64_t>(text_.arrayNumberEstimate(), limits_.maxValues - values_ + 1);
+        if (type.kind == ElementKind::real) attribute.realArray.reserve(expected);
+        if (type.kind == ElementKind::integer || type.kind == ElementKind::boolean) attribute.intArray.reserve(expected);
         if (!text_.accept(']')) {
             while (true) {
                 element(attribute, type, true);

@@ -16,7 +16,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 }  // namespace
 
-void UsdaText::skipSpace() {
+void UsdaText::skipSpaceAndComments() {
     const std::size_t n = text_.size();
     while (at_ < n) {
         const char c = text_[at_];
@@ -40,15 +40,9 @@ bool UsdaText::atEnd() {
     return at_ >= text_.size();
 }
 
-char UsdaText::peek() {
-    skipSpace();
-    return at_ < text_.size() ? text_[at_] : '\0';
-}
-
-bool UsdaText::accept(char c) {
-    if (peek() != c || c == '\0') return false;
-    ++at_;
-    return true;
+std::size_t UsdaText::arrayNumberEstimate() const {
+    const std::size_t end = std::min(text_.find(']', at_), text_.size());
+    return std::size_t(std::count(text_.begin() + std::ptrdiff_t(at_), text_.begin() + std::ptrdiff_t(end), ',')) + 1;
 }
 
 void UsdaText::expect(char c, std::string_view what) {

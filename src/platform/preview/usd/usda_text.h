@@ -18,11 +18,29 @@ public:
     UsdaText(std::string_view text, int maxNesting) : text_(text), maxNesting_(maxNesting) {}
 
     // Skips white space, '#' comments to the end of the line and "//" or "/* */" comments.
-    void skipSpace();
+    // Inline for the common case of a cursor already on a token: readers call it before every
+    // token, often several times at the same place.
+    void skipSpace() {
+        if (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c != ' ' && c != '\n' && c != '\t' && c != '\r' && c != '#' && c != '/' && c != '\f' && c != '\v') return;
+        }
+        skipSpaceAndComments();
+    }
     // These skip white space first.
     bool atEnd();
-    char peek();  // '\0' at the end
-    bool accept(char c);
+    char peek() {  // '\0' at the end
+        skipSpace();
+        return at_ < text_.size() ? text_[at_] : '\0';
+    }
+    bool accept(char c) {
+        if (peek() != c || c == '\0') return false;
+        ++at_;
+        return true;
+    }
+    // A guess at how many numbers the array that starts here holds, from the commas before the
+    // first ']' (exact for arrays of numbers and of tuples); for reserving memory.
+    std::size_t arrayNumberEstimate() const;
     void expect(char c, std::string_view what);
     // True when the next identifier is exactly `word` (then consumed).
     bool acceptWord(std::string_view word);
@@ -59,6 +77,7 @@ public:
     [[noreturn]] void fail(std::string_view message) const;
 
 private:
+    void skipSpaceAndComments();
     // std::from_chars at the cursor (after an optional '+'); the cursor moves past a number read.
     template <typename T>
     std::errc number(T& value);
