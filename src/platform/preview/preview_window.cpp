@@ -65,6 +65,8 @@ bool looksLikeModel(const QString& file) {
 
 PreviewWindow::PreviewWindow(const QString& file, QWidget* owner) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // A preview left open does not keep the app running once its last window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     const QString fileName = QFileInfo(file).fileName();
     setWindowTitle(fileName);
 
