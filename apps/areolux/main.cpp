@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <QWindow>
 
@@ -18,6 +19,16 @@
 namespace {
 
 constexpr int kUsageExit = 2;
+
+long residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong() / 1024;
+    }
+    return 0;
+}
 
 // Options Qt itself takes on every program (-platform xcb, -style Fusion, …) are accepted and
 // left to QApplication; they are not listed in --help.
@@ -97,18 +108,25 @@ int main(int argc, char** argv)
 
     app::AreoluxApp areolux(MarsDataManager::shared(), imaging::CachedMemoryImage::shared());
     QObject::connect(&areolux, &app::AreoluxApp::lastWindowClosed, &application, &QCoreApplication::quit);
+    const bool report = parser.isSet(startupReport);
+    // The report times the catalogue on its own: the loader reads every landmark on its first use
+    // (the window factory's first step), so reading them first changes nothing but the clock.
+    if (report) MarsDataManager::shared().allLandmarks();
+    const qint64 catalogueMs = sinceStart.elapsed();
     ui::AreoluxWindow* first = areolux.start();
     const qint64 windowMs = sinceStart.elapsed();
 
-    if (parser.isSet(startupReport)) {
+    if (report) {
         // Reports once the window is exposed on screen, then leaves.
         QTimer* poll = new QTimer(&application);
         QObject::connect(poll, &QTimer::timeout, &application, [&, poll] {
             if (!first->windowHandle() || !first->windowHandle()->isExposed()) return;
             poll->stop();
-            std::printf("application %lld ms\nwindow built %lld ms\nwindow shown %lld ms\n",
-                        static_cast<long long>(applicationMs), static_cast<long long>(windowMs),
-                        static_cast<long long>(sinceStart.elapsed()));
+            std::printf("application %lld ms\ncatalogue %lld ms\nwindow built %lld ms\nwindow shown %lld ms\n"
+                        "resident %ld MB\n",
+                        static_cast<long long>(applicationMs), static_cast<long long>(catalogueMs),
+                        static_cast<long long>(windowMs), static_cast<long long>(sinceStart.elapsed()),
+                        residentMegabytes());
             std::fflush(stdout);
             areolux.quit();
         });
