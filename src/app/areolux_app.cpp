@@ -1,6 +1,7 @@
 #include "app/areolux_app.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -28,8 +29,12 @@ AreoluxApp::AreoluxApp(MarsDataManager& catalogue, imaging::CachedMemoryImage& p
 
 AreoluxApp::~AreoluxApp()
 {
+    // The windows go first, while the command set they show still exists; nothing is rebuilt
+    // for windows that are going anyway.
+    focusedSceneData_.blockSignals(true);
+    const std::vector<QPointer<ui::AreoluxWindow>> closing = std::exchange(windows_, {});
+    for (const auto& window : closing) delete window.data();
     delete settings_.data();
-    for (const auto& window : windows_) delete window.data();
 }
 
 ui::MainCommands& AreoluxApp::commands()

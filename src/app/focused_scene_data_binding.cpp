@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 namespace app {
@@ -28,9 +29,17 @@ void FocusedSceneDataBinding::withdraw(QObject* owner)
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [owner](const Entry& e) { return e.owner.isNull() || e.owner == owner; }),
                    entries_.end());
-    if (entries_.size() != before) {
-        disconnect(owner, &QObject::destroyed, this, nullptr);
-        update();
+    if (entries_.size() == before) return;
+    disconnect(owner, &QObject::destroyed, this, nullptr);
+    if (owner_ == owner || owner_.isNull()) {
+        // A window usually withdraws while it is being destroyed: the value is gone at once, and
+        // the news goes out after the current event, when the window is gone too.
+        value_ = nullptr;
+        owner_ = nullptr;
+        QTimer::singleShot(0, this, [this] {
+            Q_EMIT valueChanged();
+            update();
+        });
     }
 }
 

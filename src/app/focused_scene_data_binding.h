@@ -28,6 +28,8 @@ public:
     // `owner` publishes `data` for the window `windowOf()` returns at the time of asking (a
     // widget's native window may be replaced while it lives). The entry goes with the owner.
     void publish(QObject* owner, std::function<QWindow*()> windowOf, SceneData* data);
+    // Withdrawing the active window's entry makes the value absent at once; valueChanged()
+    // follows after the current event (the owner is usually being destroyed).
     void withdraw(QObject* owner);
 
     // The active Areolux window's scene data, or null.

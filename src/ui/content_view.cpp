@@ -319,11 +319,15 @@ void ContentView::setSelectedCategoryType(QString text)
     Q_EMIT selectedCategoryTypeChanged();
 }
 
-QString ContentView::categoryTextOfFirst() const
+QString ContentView::categoryTitle(int position) const
 {
     const auto& landmarks = model_->landmarks();
-    if (landmarks.empty() || !landmarks.front()._category()) return {};
-    return QString::fromStdString(*landmarks.front()._category());
+    if (!landmarks.empty()) return QString::fromStdString(landmarks.front()._category().value_or(""));
+    // A category without landmarks (the catalogue should have none) is titled by its own type.
+    if (position >= 0 && position < static_cast<int>(categories_.size())) {
+        return QString::fromStdString(categories_[static_cast<std::size_t>(position)]._type.value_or(""));
+    }
+    return {};
 }
 
 std::optional<QString> ContentView::moonModel(const char* name) const
@@ -359,7 +363,7 @@ void ContentView::chooseCategory(int position)
         coordinator->selectLandmarkIndex(-1);
     });
     setCurrentLandmarks(catalogue_.landmarksInCategory(position));
-    setSelectedCategoryType(categoryTextOfFirst());
+    setSelectedCategoryType(categoryTitle(position));
     sceneData_->selectedCategory = position;
     toggleRefresh();
 }
@@ -400,7 +404,7 @@ void ContentView::subscribeToEvents()
         if (sceneData_->inspectorSheetOpened) return;
         sceneCoordinator_->setCategorySelection(position);
         setCurrentLandmarks(catalogue_.landmarksInCategory(position));
-        setSelectedCategoryType(categoryTextOfFirst());
+        setSelectedCategoryType(categoryTitle(position));
         sceneData_->selectedCategory = position;
         setSelection(std::nullopt);
     }));

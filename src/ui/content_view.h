@@ -145,7 +145,8 @@ private:
 
     void setCurrentLandmarks(std::vector<MarsLandmark> landmarks);
     void setSelectedCategoryType(QString text);
-    QString categoryTextOfFirst() const;
+    // The category text of the first listed landmark; for an empty list the category's own type.
+    QString categoryTitle(int position) const;
     void applyMap(int position);
     // A moon's document and its preview; an unchanged document leaves the preview alone.
     void setMoonDocument(std::optional<QString>& document, platform::preview::DocumentPreview& preview,

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QPalette darkPalette()
@@ -79,8 +81,11 @@ TEST_P(AppPictures, WindowAndSettingsOnTheRealCatalogue)
     ui::ContentView& content = window->contentView();
     ASSERT_GT(content.currentLandmarks().size(), 1000u);  // the craters
 
-    // A crater a little down the list, selected from the globe.
-    content.sceneCoordinator().selectLandmarkIndex(content.currentLandmarks()[6]._index());
+    // A crater with a picture a little down the list, selected from the globe.
+    const auto& craters = content.currentLandmarks();
+    const auto pictured = std::find_if(craters.begin() + 4, craters.end(), [](const MarsLandmark& l) { return l._imageName().has_value(); });
+    ASSERT_NE(pictured, craters.end());
+    content.sceneCoordinator().selectLandmarkIndex(pictured->_index());
     ASSERT_TRUE(content.selection().has_value());
     // The visible rows' thumbnails are prepared off the UI thread; the list shows them as they come.
     window->repaint();

@@ -42,8 +42,8 @@ INSERT INTO Location VALUES
 
 class FiveCategoryApp {
 public:
-    FiveCategoryApp()
-        : catalogue_(fiveCategoryRows),
+    explicit FiveCategoryApp(const char* rows = fiveCategoryRows)
+        : catalogue_(rows),
           pictures_(platform::ResourceDirectory(resourceDir().path().toStdString())),
           app_(std::make_unique<app::AreoluxApp>(catalogue_.catalogue(), pictures_,
                                                  platform::ResourceDirectory(resourceDir().path().toStdString())))

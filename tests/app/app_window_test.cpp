@@ -305,6 +305,28 @@ TEST_F(AppWindowTest, TheCategoryChooserDeselectsInTheGlobeAndRefreshesTheEventP
     EXPECT_EQ(content().sidebarTitle(), "IMPACT CRATERS");
 }
 
+TEST(AppCategories, ACategoryWithoutLandmarksIsTitledByItsOwnType)
+{
+    app_test::FiveCategoryApp fixture(R"sql(
+INSERT INTO Category VALUES (1, 'craters', 'Craters'), (2, 'empty', 'Nothing Here');
+INSERT INTO Map VALUES (1, 'plain', 'Plain', NULL);
+INSERT INTO Location VALUES (1, 'craters', '0.0N, 0.0E', NULL, NULL, 'Crater', NULL, 'Zero', NULL, NULL);
+)sql");
+    AreoluxWindow* window = fixture.app().start();
+    ASSERT_TRUE(activate(fixture.app(), window));
+    ContentView& content = window->contentView();
+    for (const auto& pick : std::vector<std::function<void()>>{
+             [&] { content.chooseCategory(1); },
+             [&] { content.sceneData().sceneEventDispatcher().selectedCategoryEvent.send(1); }}) {
+        content.chooseCategory(0);
+        EXPECT_EQ(content.sidebarTitle(), "CRATERS");
+        pick();
+        EXPECT_TRUE(content.currentLandmarks().empty());
+        EXPECT_EQ(content.sidebarTitle(), "EMPTY");
+    }
+    fixture.reset();
+}
+
 TEST_F(AppWindowTest, TheMapChooserWritesSceneDataAndRefreshesTheMapEventDoesNot)
 {
     QSignalSpy refreshes(&fixture_.app().sceneGlobalModel(), &app::SceneGlobalModel::refreshDataFlagChanged);
