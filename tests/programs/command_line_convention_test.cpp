@@ -82,6 +82,8 @@ const std::map<std::string, std::vector<std::pair<std::vector<std::string>, std:
     {"mars-labels", {{{"data"}, "RESOURCES"}}},
     {"landmark-pictures", {{{"regions.db", "maps"}, "OUTPUT"}}},
     {"asset-review", {{{}, "RESOURCES"}}},
+    {"areolux", {{{"somefile.db"}, "somefile.db"}, {{"--help=yes"}, "--help"}}},
+    {"areolux-preview", {{{"--snapshot", "x.jpg", "file.usdz"}, "--snapshot"}, {{"--size"}, "--size"}}},
 };
 
 TEST_P(CommandLineConvention, ABadValueIsOneLineNamingItAndStatusTwo) {
@@ -108,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, CommandLineConvention, ::testing::ValuesI
 TEST(CommandLineConvention, EveryProgramOfTheProjectIsRegistered) {
     std::vector<std::string> names;
     for (const Program& program : registeredPrograms()) names.push_back(program.name);
-    for (const char* expected : {"mars-time", "catalogue-tool", "uq3d-export", "solwidget", "globe-snapshot",
+    for (const char* expected : {"areolux", "areolux-preview", "mars-time", "catalogue-tool", "uq3d-export",
+                                 "solwidget", "globe-snapshot",
                                  "dot-looks", "moon-models", "regions-sql", "mars-maps", "mars-labels",
                                  "landmark-pictures", "asset-review"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;

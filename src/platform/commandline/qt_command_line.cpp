@@ -30,6 +30,22 @@ QString helpText(const QCommandLineParser& parser, const QString& program) {
     return parser.helpText();
 }
 
+// Options Qt itself takes on every program (-platform xcb, -style Fusion, ...) are accepted and
+// left to the application object; they are not listed in --help.
+void addQtOwnOptions(QCommandLineParser& parser) {
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "display", "style", "stylesheet",
+                             "qwindowgeometry", "qwindowtitle", "qwindowicon", "session"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "nograb", "dograb", "sync"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 }  // namespace
 
 std::optional<int> parseQt(QCommandLineParser& parser, const QString& program, const QString& description,
@@ -37,6 +53,9 @@ std::optional<int> parseQt(QCommandLineParser& parser, const QString& program, c
     QCoreApplication::setApplicationName(program);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kProjectVersion));
     parser.setApplicationDescription(description);
+    // Qt's own options are single-dash words (-platform); so are ours when typed that way.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    addQtOwnOptions(parser);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 

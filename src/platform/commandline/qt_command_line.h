@@ -19,8 +19,9 @@
 
 namespace platform::commandline {
 
-// Sets the application name and the project version, adds the help and version options and the
-// description, and parses. Returns the exit status when the program must stop now.
+// Sets the application name and the project version, adds the help and version options, the
+// description and Qt's own options (-platform, -style, ...; hidden from the help, left for the
+// application object), and parses. Returns the exit status when the program must stop now.
 std::optional<int> parseQt(QCommandLineParser& parser, const QString& program, const QString& description,
                            int argc, const char* const* argv);
 
