@@ -4,7 +4,9 @@
 //     read back) against the same fit followed by the two passes on the CPU;
 //   - the two passes alone on an already fitted 512 × 256 picture, GPU against CPU;
 //   - the texture histogram of a 4096 × 2048 texture against a CPU count of its bitmap.
-// The picture is the shaded-relief map of Mars, decoded once before timing.
+// The picture is the shaded-relief map of Mars, decoded once before timing. Times are wall-clock;
+// the CPU column is the whole process's CPU time (all threads: libvips' and the Vulkan
+// driver's workers included).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -51,6 +53,7 @@ bool ready(benchmark::State& state) {
 
 void BM_WaveformScopeGpu4096x2048(benchmark::State& state) {
     if (!ready(state)) return;
+    UQWaveformScopeFilter::scope(marsImage(), 0, nullptr);  // compiles the kernels before timing
     for (auto _ : state) {
         std::string error;
         auto scope = UQWaveformScopeFilter::scope(marsImage(), 0, &error);
@@ -58,7 +61,7 @@ void BM_WaveformScopeGpu4096x2048(benchmark::State& state) {
         benchmark::DoNotOptimize(scope);
     }
 }
-BENCHMARK(BM_WaveformScopeGpu4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WaveformScopeGpu4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The peer: the same fit, then the two passes single-threaded on the CPU.
 void BM_WaveformScopeCpu4096x2048(benchmark::State& state) {
@@ -69,7 +72,7 @@ void BM_WaveformScopeCpu4096x2048(benchmark::State& state) {
         benchmark::DoNotOptimize(imageFromBitmap(scope));
     }
 }
-BENCHMARK(BM_WaveformScopeCpu4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WaveformScopeCpu4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 const Bitmap& fittedMars() {
     static const Bitmap fitted = [] {
@@ -89,7 +92,7 @@ void BM_ScopePassesGpu512x256(benchmark::State& state) {
         benchmark::DoNotOptimize(scope);
     }
 }
-BENCHMARK(BM_ScopePassesGpu512x256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScopePassesGpu512x256)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_ScopePassesCpu512x256(benchmark::State& state) {
     if (!ready(state)) return;
@@ -98,20 +101,21 @@ void BM_ScopePassesCpu512x256(benchmark::State& state) {
         benchmark::DoNotOptimize(imageFromBitmap(scope));
     }
 }
-BENCHMARK(BM_ScopePassesCpu512x256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScopePassesCpu512x256)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_TextureHistogramGpu4096x2048(benchmark::State& state) {
     if (!ready(state)) return;
     const auto context = UQMetalContext::defaultContext();
     auto texture = textureFromBitmap(*context->commandQueue(), mars(), PixelFormat::rgba8Unorm, textureUsageShaderRead);
     if (!texture) return state.SkipWithError(texture.error().description().c_str());
+    UQMTLUtils::histogramFromMTLTexture(*texture, context.get());  // compiles the kernel before timing
     for (auto _ : state) {
         auto histogram = UQMTLUtils::histogramFromMTLTexture(*texture, context.get());
         if (!histogram) state.SkipWithError("histogram failed");
         benchmark::DoNotOptimize(histogram);
     }
 }
-BENCHMARK(BM_TextureHistogramGpu4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextureHistogramGpu4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The peer: a plain single-threaded count of the same pixels.
 void BM_HistogramCpuCount4096x2048(benchmark::State& state) {
@@ -128,6 +132,6 @@ void BM_HistogramCpuCount4096x2048(benchmark::State& state) {
         benchmark::DoNotOptimize(counts);
     }
 }
-BENCHMARK(BM_HistogramCpuCount4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HistogramCpuCount4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

@@ -17,7 +17,8 @@ struct Counts {
 };
 
 inline Counts countLevels(const imaging::Bitmap& picture) {
-    Counts c{picture.width(), picture.height()};
+    Counts c;
+    c.width = picture.width(), c.height = picture.height();
     const std::size_t cells = std::size_t(c.width) * c.height;
     c.red.assign(cells, 0), c.green.assign(cells, 0), c.blue.assign(cells, 0), c.luma.assign(cells, 0);
     const float top = float(c.height - 1);
