@@ -1,12 +1,13 @@
 // The GPU kit on the machine's Vulkan device (lavapipe where there is no GPU), each next to a
 // plain single-threaded CPU peer in the same run:
-//   - the waveform scope of a 4096 × 2048 picture end to end (fit into 512 × 512, both passes,
-//     read back) against the same fit followed by the two passes on the CPU;
+//   - the waveform scope of a 4096 × 2048 picture end to end (open the JPEG, fit into
+//     512 × 512, both passes, read back) against the same fit followed by the two passes on the
+//     CPU; and the same scope of the picture already decoded in memory, which the image kit
+//     fits with a full Lanczos resize instead of decoding at a reduced size;
 //   - the two passes alone on an already fitted 512 × 256 picture, GPU against CPU;
 //   - the texture histogram of a 4096 × 2048 texture against a CPU count of its bitmap.
-// The picture is the shaded-relief map of Mars, decoded once before timing. Times are wall-clock;
-// the CPU column is the whole process's CPU time (all threads: libvips' and the Vulkan
-// driver's workers included).
+// The picture is the shaded-relief map of Mars. Times are wall-clock; the CPU column is the
+// whole process's CPU time (all threads: libvips' and the Vulkan driver's workers included).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -25,10 +26,11 @@ namespace {
 
 using namespace imaging;
 
+const std::filesystem::path marsFile = std::filesystem::path(AREOLUX_TEST_RESOURCE_DIR) / "maps" / "shaded_relief.jpg";
+
 const Bitmap& mars() {
     static const Bitmap pixels = [] {
-        const auto file = std::filesystem::path(AREOLUX_TEST_RESOURCE_DIR) / "maps" / "shaded_relief.jpg";
-        const auto bitmap = sharedImageContext().render(loadImageFile(file).image);
+        const auto bitmap = sharedImageContext().render(loadImageFile(marsFile).image);
         return bitmap ? *bitmap : Bitmap();
     }();
     return pixels;
@@ -56,23 +58,34 @@ void BM_WaveformScopeGpu4096x2048(benchmark::State& state) {
     UQWaveformScopeFilter::scope(marsImage(), 0, nullptr);  // compiles the kernels before timing
     for (auto _ : state) {
         std::string error;
-        auto scope = UQWaveformScopeFilter::scope(marsImage(), 0, &error);
+        auto scope = UQWaveformScopeFilter::scope(loadImageFile(marsFile).image, 0, &error);
         if (!scope) state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(scope);
     }
 }
 BENCHMARK(BM_WaveformScopeGpu4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-// The peer: the same fit, then the two passes single-threaded on the CPU.
+// The peer: the same opening and fit, then the two passes single-threaded on the CPU.
 void BM_WaveformScopeCpu4096x2048(benchmark::State& state) {
     if (!ready(state)) return;
     for (auto _ : state) {
-        const auto fitted = sharedImageContext().render(UQWaveformScopeFilter::fittedForScope(marsImage()));
+        const auto fitted = sharedImageContext().render(UQWaveformScopeFilter::fittedForScope(loadImageFile(marsFile).image));
         const Bitmap scope = scope_reference::draw(scope_reference::countLevels(*fitted), 0);
         benchmark::DoNotOptimize(imageFromBitmap(scope));
     }
 }
 BENCHMARK(BM_WaveformScopeCpu4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_WaveformScopeGpu4096x2048InMemory(benchmark::State& state) {
+    if (!ready(state)) return;
+    for (auto _ : state) {
+        std::string error;
+        auto scope = UQWaveformScopeFilter::scope(marsImage(), 0, &error);
+        if (!scope) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(scope);
+    }
+}
+BENCHMARK(BM_WaveformScopeGpu4096x2048InMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 const Bitmap& fittedMars() {
     static const Bitmap fitted = [] {

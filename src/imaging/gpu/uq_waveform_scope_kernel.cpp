@@ -81,18 +81,22 @@ bool UQWaveformScopeKernel::processWithInputs(const std::vector<ImageProcessorIn
     if (inputs.empty() || !inputs[0].texture || !output.texture || !output.commandBuffer) {
         return fail(error, "UQWaveformScopeKernel needs one input texture and an output texture");
     }
+    platform::compute::CommandBuffer& commandBuffer = *output.commandBuffer;
     const auto& input = inputs[0].texture;
     const std::uint32_t w = input->width(), h = input->height();
     if (output.texture->width() != w || output.texture->height() != h) {
         return fail(error, "the input and output textures of UQWaveformScopeKernel differ in size");
     }
     if (h > kMaximumScopeHeight) return fail(error, "the input of UQWaveformScopeKernel is taller than 65535 pixels");
+    const std::uint64_t bufferBytes = std::uint64_t{w} * h * 4;
+    if (bufferBytes > commandBuffer.device()->info().maxStorageBufferRange) {
+        return fail(error, "the input of UQWaveformScopeKernel needs larger buffers than the device allows");
+    }
 
-    platform::compute::CommandBuffer& commandBuffer = *output.commandBuffer;
     commandBuffer.setLabel(kCommandBufferLabel);
     std::array<std::shared_ptr<Buffer>, 3> counts;
     for (auto& buffer : counts) {
-        auto made = Buffer::create(commandBuffer.device(), std::uint64_t{w} * h * 4, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
+        auto made = Buffer::create(commandBuffer.device(), bufferBytes, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
         if (!made) return fail(error, made.error().description());
         buffer = std::move(*made);
         commandBuffer.fillBuffer(buffer, 0);
