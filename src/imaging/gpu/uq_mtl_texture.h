@@ -11,7 +11,7 @@
 
 namespace imaging {
 
-// The kit's texture formats, numbered as the image kit has always numbered them.
+// The kit's texture formats, by the numbers its callers use.
 enum class PixelFormat : int {
     rgba8Unorm = 70,  // 8-bit red, green, blue, alpha; normalised
     bgra8Unorm = 80,  // 8-bit blue, green, red, alpha; normalised
