@@ -18,8 +18,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries the programs link come from dpkg-shlibdeps; what they load at run time without
-# linking (Qt's SVG plugins, a GL driver for software rendering, the label font) is named here.
+# linking (Qt's SVG plugins, a GL driver for software rendering, a Vulkan driver for uq-scope's
+# compute kernels, the label font) is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libgl1-mesa-dri, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libgl1-mesa-dri, mesa-vulkan-drivers | vulkan-icd, fonts-dejavu-core")
 
 include(CPack)

@@ -84,6 +84,8 @@ const std::map<std::string, std::vector<std::pair<std::vector<std::string>, std:
     {"asset-review", {{{}, "RESOURCES"}}},
     {"areolux", {{{"somefile.db"}, "somefile.db"}, {{"--help=yes"}, "--help"}}},
     {"areolux-preview", {{{"--snapshot", "x.jpg", "file.usdz"}, "--snapshot"}, {{"--size"}, "--size"}}},
+    {"uq-scope", {{{"in.png", "--out", "x.png", "--type", "vivid"}, "--type"}, {{"in.png"}, "--out"},
+                  {{"in.png", "--histogram", "--out", "x.png"}, "--out"}}},
 };
 
 TEST_P(CommandLineConvention, ABadValueIsOneLineNamingItAndStatusTwo) {
@@ -111,7 +113,7 @@ TEST(CommandLineConvention, EveryProgramOfTheProjectIsRegistered) {
     std::vector<std::string> names;
     for (const Program& program : registeredPrograms()) names.push_back(program.name);
     for (const char* expected : {"areolux", "areolux-preview", "mars-time", "catalogue-tool", "uq3d-export",
-                                 "solwidget", "globe-snapshot",
+                                 "uq-scope", "solwidget", "globe-snapshot",
                                  "dot-looks", "moon-models", "regions-sql", "mars-maps", "mars-labels",
                                  "landmark-pictures", "asset-review"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;

@@ -42,13 +42,18 @@ protected:
 
     // The installed program run with an empty environment, except what reaching the X server
     // and the sanitizers of a sanitizer build need.
-    static ProgramRun runInstalled(const std::string& program, const std::vector<std::string>& arguments) {
+    // A program that keeps settings gets a home of its own inside the prefix (`home`).
+    static ProgramRun runInstalled(const std::string& program, const std::vector<std::string>& arguments,
+                                   bool home = false) {
         std::string environment = "env -i";
         for (const char* name : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
             if (const char* value = std::getenv(name)) environment += " " + shellQuoted(std::string(name) + "=" + value);
         }
+        if (home) environment += " " + shellQuoted("HOME=" + (prefix_ / "home").string());
         return runCommand(environment + " " + commandLine((prefix_ / "bin" / program).string(), arguments));
     }
+
+    static fs::path installedResources() { return prefix_ / "share" / "areolux" / "resources"; }
 
     static std::vector<fs::path> filesIn(const fs::path& directory, const std::string& extension) {
         std::vector<fs::path> files;
@@ -127,6 +132,38 @@ TEST_F(InstalledPrograms, SolwidgetRendersWithItsPictures) {
               "CURIOSITY Sol 4053 23:23\n");
 }
 
+TEST_F(InstalledPrograms, AreoluxOpensItsWindowWithTheShippedCatalogue) {
+    // The start-up report comes once the window is on screen, then the program quits.
+    const ProgramRun run = runInstalled("areolux", {"--startup-report"}, true);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr(" ms\n"));
+    EXPECT_THAT(run.err, ::testing::Not(HasSubstr("resource directory")));
+}
+
+TEST_F(InstalledPrograms, PreviewAndScopeDrawShippedFiles) {
+    const fs::path moon = kPictures / "installed-preview-phobos.png";
+    fs::remove(moon);
+    const ProgramRun preview = runInstalled(
+        "areolux-preview", {"--snapshot", moon.string(), "--size", "320x240", (installedResources() / "Phobos.usdz").string()});
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    EXPECT_EQ(QImage(QString::fromStdString(moon.string())).size(), QSize(320, 240));
+
+    // uq-scope's kernels come from the installed resource directory.
+    const fs::path picture = installedResources() / "mars_small.png";
+    const fs::path scope = kPictures / "installed-uq-scope-parade.png";
+    fs::remove(scope);
+    const ProgramRun drawn = runInstalled("uq-scope", {picture.string(), "--out", scope.string(), "--type", "parade"});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_FALSE(QImage(QString::fromStdString(scope.string())).isNull());
+    const ProgramRun histogram = runInstalled("uq-scope", {"--histogram", picture.string()});
+    ASSERT_EQ(histogram.status, 0) << histogram.err;
+    const auto levels = nlohmann::json::parse(histogram.out);
+    ASSERT_EQ(levels.size(), 255u);
+    double red = 0;
+    for (const auto& level : levels) red += level["R"].get<double>();
+    EXPECT_GT(red, 0);
+}
+
 TEST_F(InstalledPrograms, DesktopEntriesIconsAndMetadataValidate) {
     const std::vector<fs::path> entries = filesIn(prefix_ / "share" / "applications", ".desktop");
     ASSERT_FALSE(entries.empty());
@@ -139,6 +176,10 @@ TEST_F(InstalledPrograms, DesktopEntriesIconsAndMetadataValidate) {
         const std::string id = entry.stem().string();
         const std::string text = readTextFile(entry.string());
         EXPECT_THAT(text, HasSubstr("\nIcon=" + id + "\n"));
+        // The launcher starts a program this installation put into bin/.
+        std::smatch exec;
+        ASSERT_TRUE(std::regex_search(text, exec, std::regex(R"(\nExec=([^ \n]+))")));
+        EXPECT_TRUE(fs::is_regular_file(prefix_ / "bin" / exec[1].str())) << exec[1];
         EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "icons" / "hicolor" / "scalable" / "apps" / (id + ".svg")));
         const fs::path metainfo = prefix_ / "share" / "metainfo" / (id + ".metainfo.xml");
         ASSERT_TRUE(fs::is_regular_file(metainfo));
