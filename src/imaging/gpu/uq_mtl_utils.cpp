@@ -21,10 +21,11 @@ using platform::compute::Result;
 using platform::compute::Status;
 
 constexpr const char* kHistogramKernel = "uq_texture_histogram";
-// The kernel gives each work group an equal tile (see its source): about this many pixels wide
-// and high, a multiple of its 8 invocations wide. Large enough that the group's fixed cost
-// (clearing and adding up 8 × 768 counts) is a few per cent of its counting; small enough that a
-// 4096 × 2048 texture still gives 128 tiles to share among a driver's threads.
+// The kernel gives each work group an equal tile (see its source): at most this many pixels wide
+// and high (at most 8 × 65535 pixels), a multiple of its 8 invocations wide. Large enough that a
+// group's fixed cost (clearing and adding up its 8 histograms) is a few per cent of its
+// counting; small enough that a 4096 × 2048 texture still gives 128 tiles to share among a
+// driver's threads.
 constexpr std::uint32_t kHistogramTileWidth = 1024;
 constexpr std::uint32_t kHistogramTileHeight = 64;
 constexpr std::size_t kBins = 256;
