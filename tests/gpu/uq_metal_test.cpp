@@ -192,6 +192,27 @@ TEST_F(UQMetal, TextureHistogramEqualsAPlainCountBinForBinInBothFormats) {
     }
 }
 
+// Textures of several tiles across and down, whole (2048 × 128: every invocation counts 8192
+// pixels of one level, a group 65536, past its 16-bit halves) and ragged (tiles not a multiple
+// of the group's 8 invocations wide).
+TEST_F(UQMetal, TextureHistogramOfLargeTexturesEqualsAPlainCount) {
+    for (const auto [width, height] : {std::pair{2048, 128}, std::pair{2100, 130}}) {
+        const Bitmap picture = gpu_pictures::bitmap(width, height, [](int x, int y) {
+            if (x < 1900) return Rgba{7, 7, 7, 255};
+            return Rgba{std::uint8_t(x % 256), std::uint8_t(y), std::uint8_t((x + y) % 256), 255};
+        });
+        const auto expected = cpuCount(picture);
+        const auto histogram = UQMTLUtils::histogramFromMTLTexture(upload(picture, PixelFormat::rgba8Unorm), context.get());
+        ASSERT_TRUE(histogram);
+        for (std::size_t k = 0; k < 255; ++k) {
+            const HistogramEntry& e = (*histogram)[k];
+            ASSERT_EQ(e.red, float(expected[0][k + 1])) << "level " << k + 1 << " width " << width;
+            ASSERT_EQ(e.green, float(expected[1][k + 1])) << "level " << k + 1 << " width " << width;
+            ASSERT_EQ(e.blue, float(expected[2][k + 1])) << "level " << k + 1 << " width " << width;
+        }
+    }
+}
+
 TEST_F(UQMetal, TextureHistogramOfAFlatPictureHasOneBinPerChannel) {
     const Bitmap picture = gpu_pictures::flat(130, 70, {255, 1, 0, 255});
     const auto histogram = UQMTLUtils::histogramFromMTLTexture(upload(picture, PixelFormat::rgba8Unorm), context.get());

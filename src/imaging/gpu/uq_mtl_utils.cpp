@@ -21,7 +21,13 @@ using platform::compute::Result;
 using platform::compute::Status;
 
 constexpr const char* kHistogramKernel = "uq_texture_histogram";
-constexpr std::uint32_t kHistogramTileSide = 64;  // pixels per side of a group's tile, as in the kernel
+// The kernel gives each work group an equal tile (see its source): at most this many pixels wide
+// and high (at most 8 × 65535 pixels), a multiple of its 8 invocations wide. Large enough that a
+// group's fixed cost (clearing and adding up its 8 histograms) is a few per cent of its
+// counting; small enough that a 4096 × 2048 texture still gives 128 tiles to share among a
+// driver's threads.
+constexpr std::uint32_t kHistogramTileWidth = 1024;
+constexpr std::uint32_t kHistogramTileHeight = 64;
 constexpr std::size_t kBins = 256;
 
 Result<std::vector<HistogramEntry>> countOnDevice(const std::shared_ptr<platform::compute::Image2D>& texture,
@@ -39,8 +45,8 @@ Result<std::vector<HistogramEntry>> countOnDevice(const std::shared_ptr<platform
     encoder.setComputePipelineState(pipeline);
     encoder.setTexture(texture, textureBinding(0));
     encoder.setBuffer(*counts, 0, bufferBinding(0));
-    encoder.dispatchThreadgroups({(texture->width() + kHistogramTileSide - 1) / kHistogramTileSide,
-                                  (texture->height() + kHistogramTileSide - 1) / kHistogramTileSide, 1},
+    encoder.dispatchThreadgroups({(texture->width() + kHistogramTileWidth - 1) / kHistogramTileWidth,
+                                  (texture->height() + kHistogramTileHeight - 1) / kHistogramTileHeight, 1},
                                  pipeline->threadsPerThreadgroup());
     encoder.endEncoding();
     if (Status committed = (*commandBuffer)->commit(); !committed) return committed.error();
