@@ -2,12 +2,15 @@
 //   catalogue-tool dump --db FILE            everything the loader reads, as one JSON object
 //   catalogue-tool parse-location "TEXT"     a position text in globe coordinates
 //   catalogue-tool stats                     landmarks per category of the shipped catalogue
+//   catalogue-tool search "TEXT" [--limit N] landmarks found by name, best first, as JSON
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "catalogue/landmark_search_index.h"
 #include "catalogue/location_parser.h"
 #include "catalogue/mars_data_manager.h"
 #include "json_writer.h"
@@ -15,7 +18,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: catalogue-tool dump --db FILE | parse-location TEXT | stats";
+    "usage: catalogue-tool dump --db FILE | parse-location TEXT | stats | search TEXT [--limit N]";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "catalogue-tool: %s\n%s\n", message.c_str(), kUsage);
@@ -79,6 +82,36 @@ int stats() {
     return 0;
 }
 
+// The arguments after "search": one TEXT and an optional --limit N (N ≥ 1), in any order.
+int search(const std::vector<std::string>& args) {
+    std::optional<std::string> text;
+    std::size_t limit = 10;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--limit") {
+            if (i + 1 == args.size()) return usageError("--limit needs a value");
+            const std::string& value = args[++i];
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), limit);
+            if (error != std::errc() || end != value.data() + value.size() || limit == 0)
+                return usageError("bad value for --limit: '" + value + "'");
+        } else if (args[i].starts_with("--")) {
+            return usageError("unknown option '" + args[i] + "'");
+        } else if (text) {
+            return usageError("search needs exactly one TEXT");
+        } else {
+            text = args[i];
+        }
+    }
+    if (!text) return usageError("search needs exactly one TEXT");
+
+    const LandmarkSearchIndex index(MarsDataManager::shared());
+    std::string json = "[";
+    for (const LandmarkSearchResult& r : index.search(*text, limit))
+        json += fmt::format(R"({}{{"index":{},"feature":{},"type":{},"category":{},"score":{}}})", json.size() > 1 ? "," : "",
+                            r.index, jsonString(r.feature), jsonText(r.type), jsonText(r.category), r.score);
+    std::printf("%s]\n", json.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +130,7 @@ int main(int argc, char** argv) {
         if (args.size() != 1) return usageError("stats takes no arguments");
         return stats();
     }
+    if (command == "search") return search(std::vector<std::string>(args.begin() + 1, args.end()));
     if (command == "--help" || command == "-h") {
         std::printf("%s\n", kUsage);
         return 0;
