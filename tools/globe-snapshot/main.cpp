@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "catalogue/landmark_search_index.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "platform/scene/gl/offscreen.h"
@@ -26,7 +27,8 @@ namespace {
 
 constexpr const char* usage =
     "usage: globe-snapshot --out FILE.png [--size WxH] [--map N] [--category N] [--labels]\n"
-    "                      [--select LANDMARK_INDEX] [--theta DEG --phi DEG --orbit R] [--frames N]\n"
+    "                      [--select LANDMARK_INDEX | --landmark NAME] [--theta DEG --phi DEG --orbit R]\n"
+    "                      [--frames N]\n"
     "\n"
     "  --out FILE.png         where to write the picture (required)\n"
     "  --size WxH             picture size in pixels (default 1280x800)\n"
@@ -34,6 +36,8 @@ constexpr const char* usage =
     "  --category N           category position whose dots are shown (default 0)\n"
     "  --labels               show the place-name labels\n"
     "  --select INDEX         select the landmark with this index and turn the globe to it\n"
+    "  --landmark NAME        the same for the landmark whose name best matches NAME (typos and\n"
+    "                         accents forgiven), showing its category; not with --category\n"
     "  --theta, --phi, --orbit  camera longitude and latitude in degrees, distance 10..40\n"
     "  --frames N             frame steps to run (default 1; at least 21 with --select)\n";
 
@@ -43,8 +47,10 @@ struct Options {
     int height = 800;
     int map = 0;
     int category = 0;
+    bool categoryGiven = false;
     bool labels = false;
     std::optional<long> select;
+    std::optional<std::string> landmark;
     std::optional<float> theta, phi, orbit;
     std::optional<int> frames;
 };
@@ -100,10 +106,13 @@ std::optional<Options> parse(const std::vector<std::string_view>& args)
             if (!parseNumber(*v, options.map) || options.map < 0) return bad(*v);
         } else if (arg == "--category") {
             if (!parseNumber(*v, options.category) || options.category < 0) return bad(*v);
+            options.categoryGiven = true;
         } else if (arg == "--select") {
             long index = 0;
             if (!parseNumber(*v, index) || index < 0) return bad(*v);
             options.select = index;
+        } else if (arg == "--landmark") {
+            options.landmark = std::string(*v);
         } else if (arg == "--theta" || arg == "--phi" || arg == "--orbit") {
             float number = 0;
             if (!parseNumber(*v, number) || !std::isfinite(number)) return bad(*v);
@@ -121,6 +130,11 @@ std::optional<Options> parse(const std::vector<std::string_view>& args)
         std::fputs("globe-snapshot: --out is required\n", stderr);
         return std::nullopt;
     }
+    if (options.landmark && (options.select || options.categoryGiven)) {
+        std::fputs("globe-snapshot: --landmark chooses the landmark and its category: leave out --select and --category\n",
+                   stderr);
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -134,7 +148,7 @@ int main(int argc, char** argv)
         std::fputs(usage, stderr);
         return 2;
     }
-    const Options& options = *parsed;
+    Options options = *parsed;
 
     QGuiApplication app(argc, argv);
     MarsDataManager& catalogue = MarsDataManager::shared();
@@ -144,6 +158,16 @@ int main(int argc, char** argv)
         std::fputs("globe-snapshot: the catalogue (regions.db) has no categories; is the resource directory there?\n",
                    stderr);
         return 1;
+    }
+    if (options.landmark) {
+        const std::optional<LandmarkSearchResult> found = LandmarkSearchIndex(catalogue).bestMatch(*options.landmark);
+        if (!found || found->categoryPosition < 0) {
+            std::fprintf(stderr, "globe-snapshot: --landmark '%s': no landmark has a name like that\n",
+                         options.landmark->c_str());
+            return 2;
+        }
+        options.category = found->categoryPosition;
+        options.select = found->index;
     }
     if (static_cast<std::size_t>(options.category) >= categoryCount) {
         std::fprintf(stderr, "globe-snapshot: --category %d: the catalogue has %zu categories (0..%zu)\n",
