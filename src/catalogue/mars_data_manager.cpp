@@ -3,9 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
-
+#include "catalogue/canonical_text.h"
 #include "platform/resources/resource_directory.h"
 
 namespace {
@@ -24,24 +22,6 @@ void printErrorLine(const std::string& description) {
 std::int32_t indexFromIndx(std::int32_t indx) {
     // indx − 1 cannot be represented for the smallest integer; keep it rather than overflow.
     return indx == INT32_MIN ? INT32_MIN : indx - 1;
-}
-
-bool isAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-// Unicode string equality: canonically equivalent sequences are equal; case matters.
-bool canonicallyEqual(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    if (isAscii(a) && isAscii(b)) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-    if (U_FAILURE(status)) return false;
-    icu::UnicodeString x = nfd->normalize(icu::UnicodeString::fromUTF8(a), status);
-    icu::UnicodeString y = nfd->normalize(icu::UnicodeString::fromUTF8(b), status);
-    return U_SUCCESS(status) && x == y;
 }
 
 // The Location columns, resolved by name once per query.

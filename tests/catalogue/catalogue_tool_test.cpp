@@ -52,4 +52,41 @@ TEST(CatalogueTool, BadCommandLinesExitWithStatusTwo) {
     }
 }
 
+std::size_t resultsIn(const std::string& json) {
+    std::size_t count = 0;
+    for (std::size_t at = json.find("{\"index\":"); at != std::string::npos; at = json.find("{\"index\":", at + 1)) ++count;
+    return count;
+}
+
+TEST(CatalogueTool, SearchPrintsTheRankedResultsAsJson) {
+    ProgramRun qahira = run({"search", "al qahira", "--limit", "1"});
+    EXPECT_EQ(qahira.status, 0);
+    EXPECT_EQ(qahira.out, R"([{"index":34,"feature":"Al-Qahira Vallis","type":"Vallis","category":"valles","score":80}])" "\n");
+    EXPECT_EQ(run({"search", "--limit", "1", "jorn"}).out,
+              R"([{"index":867,"feature":"Jörn","type":"Crater","category":"craters","score":100}])" "\n");
+
+    ProgramRun mari = run({"search", "mari", "--limit", "5"});
+    EXPECT_EQ(mari.out.rfind(R"([{"index":1109,"feature":"Mari","type":"Crater","category":"craters","score":100},)", 0), 0u);
+    EXPECT_NE(mari.out.find(R"({"index":1851,"feature":"Valles Marineris","type":"Vallis","category":"valles","score":60}])"),
+              std::string::npos);
+    EXPECT_EQ(resultsIn(mari.out), 5u);
+    EXPECT_EQ(resultsIn(run({"search", "a"}).out), 10u) << "ten results unless told";
+
+    ProgramRun nothing = run({"search", "xyzzy"});
+    EXPECT_EQ(nothing.status, 0);
+    EXPECT_EQ(nothing.out, "[]\n");
+}
+
+TEST(CatalogueTool, SearchRefusesBadArgumentsWithStatusTwo) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"search"}, {"search", "a", "b"}, {"search", "a", "--limit"}, {"search", "a", "--limit", "0"},
+             {"search", "a", "--limit", "ten"}, {"search", "a", "--limit", "-1"}, {"search", "a", "--limit", "2x"},
+             {"search", "a", "--frobnicate"}}) {
+        ProgramRun r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("catalogue-tool: "), std::string::npos);
+    }
+}
+
 }  // namespace

@@ -69,12 +69,13 @@ TEST_P(CommandLineConvention, AnUnknownOptionIsOneLineAndStatusTwo) {
 // A bad value for each program, and the words its error line must contain.
 const std::map<std::string, std::vector<std::pair<std::vector<std::string>, std::string>>> kBadValues = {
     {"mars-time", {{{"--at", "yesterday"}, "--at"}, {{"--west-longitude", "400"}, "--west-longitude"}}},
-    {"catalogue-tool", {{{"dump"}, "--db"}, {{"parse-location"}, "TEXT"}, {{"teleport"}, "teleport"}}},
+    {"catalogue-tool", {{{"dump"}, "--db"}, {{"parse-location"}, "TEXT"}, {{"teleport"}, "teleport"},
+                        {{"search", "gale", "--limit", "0"}, "--limit"}}},
     {"uq3d-export", {{{"sphere", "1", "x", "2"}, "\"x\""}, {{"cone", "1", "--format", "xml"}, "xml"}}},
     {"solwidget", {{{"print", "--rover", "9"}, "--rover"}, {{"render", "--scale", "99", "--out", "x.png"}, "--scale"},
                    {{"--instance", "../x"}, "--instance"}, {{"teleport"}, "teleport"}}},
     {"globe-snapshot", {{{"--out", "x.png", "--size", "0x0"}, "--size"}, {{"--out", "x.png", "--map", "-1"}, "--map"},
-                        {{"--size", "10x10"}, "--out"}}},
+                        {{"--size", "10x10"}, "--out"}, {{"--out", "x.png", "--landmark", "gale", "--select", "1"}, "--landmark"}}},
     {"dot-looks", {{{}, "RESOURCES"}, {{"a", "b"}, "\"b\""}}},
     {"moon-models", {{{}, "OUTPUT"}}},
     {"regions-sql", {{{}, "MARS-FEATURES.CSV"}}},

@@ -2,12 +2,14 @@
 //   catalogue-tool dump --db FILE            everything the loader reads, as one JSON object
 //   catalogue-tool parse-location "TEXT"     a position text in globe coordinates
 //   catalogue-tool stats                     landmarks per category of the shipped catalogue
+//   catalogue-tool search "TEXT" [--limit N] landmarks found by name, best first, as JSON
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue/landmark_search_index.h"
 #include "catalogue/location_parser.h"
 #include "catalogue/mars_data_manager.h"
 #include "platform/commandline/cli_command_line.h"
@@ -84,6 +86,20 @@ int stats() {
     return 0;
 }
 
+int search(const std::string& typed, std::size_t limit) {
+    const LandmarkSearchIndex index(MarsDataManager::shared());
+    Json results = Json::array();
+    for (const LandmarkSearchResult& r : index.search(typed, limit)) {
+        results.push_back({{"index", r.index},
+                           {"feature", r.feature},
+                           {"type", text(r.type)},
+                           {"category", text(r.category)},
+                           {"score", r.score}});
+    }
+    printJson(results);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,10 +110,20 @@ int main(int argc, char** argv) {
     CLI::App* parseCommand = app->add_subcommand("parse-location", "A position text in globe coordinates, as JSON");
     parseCommand->add_option("TEXT", position, "A position such as \"5.37S, 137.81E\"")->required();
     CLI::App* statsCommand = app->add_subcommand("stats", "Landmarks per category of the shipped catalogue");
+    std::string searchText;
+    std::size_t limit = 10;
+    CLI::App* searchCommand =
+        app->add_subcommand("search", "Landmarks of the shipped catalogue found by name, best first, as JSON");
+    searchCommand->add_option("TEXT", searchText, "A name or part of one; case, accents, punctuation and typos forgiven")
+        ->required();
+    searchCommand->add_option("--limit", limit, "The most results to print (default 10)")
+        ->type_name("N")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1'000'000}));
 
     if (const auto status = platform::commandline::parse(*app, argc, argv)) return *status;
     if (dumpCommand->parsed()) return dump(database);
     if (parseCommand->parsed()) return parseLocation(position);
     if (statsCommand->parsed()) return stats();
-    return platform::commandline::usageError(*app, "a command is needed: dump, parse-location or stats");
+    if (searchCommand->parsed()) return search(searchText, limit);
+    return platform::commandline::usageError(*app, "a command is needed: dump, parse-location, stats or search");
 }

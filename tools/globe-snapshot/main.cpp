@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "catalogue/landmark_search_index.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "platform/commandline/qt_command_line.h"
@@ -35,6 +36,7 @@ struct Options {
     int category = 0;
     bool labels = false;
     std::optional<long> select;
+    std::optional<std::string> landmark;
     std::optional<float> theta, phi, orbit;
     std::optional<int> frames;
 };
@@ -48,6 +50,8 @@ void addOptions(QCommandLineParser& parser)
         {"category", "Category position whose dots are shown (default 0).", "N"},
         {"labels", "Show the place-name labels."},
         {"select", "Select the landmark with this index and turn the globe to it.", "INDEX"},
+        {"landmark", "The same for the landmark whose name best matches NAME (typos and accents forgiven), "
+                     "showing its category; not with --select or --category.", "NAME"},
         {"theta", "Camera longitude in degrees.", "DEG"},
         {"phi", "Camera latitude in degrees.", "DEG"},
         {"orbit", "Camera distance, 10 to 40.", "R"},
@@ -91,6 +95,11 @@ std::variant<Options, QString> readOptions(const QCommandLineParser& parser)
         if (!read.value) return read.error;
         options.select = static_cast<long>(*read.value);
     }
+    if (parser.isSet("landmark")) {
+        if (parser.isSet("select") || parser.isSet("category"))
+            return QStringLiteral("--landmark chooses the landmark and its category: leave out --select and --category");
+        options.landmark = parser.value("landmark").toStdString();
+    }
     if (parser.isSet("frames")) {
         const auto read = integerOption(parser, "frames", 1, 100'000);
         if (!read.value) return read.error;
@@ -118,7 +127,7 @@ int main(int argc, char** argv)
     }
     const auto parsed = readOptions(parser);
     if (const auto* error = std::get_if<QString>(&parsed)) return platform::commandline::qtUsageError(*error);
-    const Options& options = std::get<Options>(parsed);
+    Options options = std::get<Options>(parsed);
 
     QGuiApplication app(argc, argv);
     MarsDataManager& catalogue = MarsDataManager::shared();
@@ -128,6 +137,16 @@ int main(int argc, char** argv)
         std::fputs("globe-snapshot: the catalogue (regions.db) has no categories; is the resource directory there?\n",
                    stderr);
         return 1;
+    }
+    if (options.landmark) {
+        const std::optional<LandmarkSearchResult> found = LandmarkSearchIndex(catalogue).bestMatch(*options.landmark);
+        if (!found || found->categoryPosition < 0) {
+            std::fprintf(stderr, "globe-snapshot: --landmark '%s': no landmark has a name like that\n",
+                         options.landmark->c_str());
+            return 2;
+        }
+        options.category = found->categoryPosition;
+        options.select = found->index;
     }
     if (static_cast<std::size_t>(options.category) >= categoryCount) {
         std::fprintf(stderr, "globe-snapshot: --category %d: the catalogue has %zu categories (0..%zu)\n",
