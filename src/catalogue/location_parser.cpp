@@ -43,7 +43,7 @@ bool isLetter(UChar32 c) {
 // Reads a leading decimal number the way C's strtof does for plain decimals: leading white
 // space, an optional sign, digits with an optional point, an optional exponent; stops at the
 // first character that cannot continue the number; 0 when the part does not start with one.
-double numericValue(const std::string& utf8) {
+double numericValue(std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size() && (utf8[i] == ' ' || (utf8[i] >= '\t' && utf8[i] <= '\r'))) ++i;
     bool negative = false;
@@ -63,7 +63,7 @@ double numericValue(const std::string& utf8) {
             i = j;
         }
     }
-    std::string number = utf8.substr(start, i - start);
+    std::string number(utf8.substr(start, i - start));
     if (number.front() == '.') number.insert(number.begin(), '0');
     float value = 0;
     if (std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc::result_out_of_range) {
@@ -101,8 +101,16 @@ GlobeCoordinates applyDirections(GlobeCoordinates c, bool north, bool west, bool
     return c;
 }
 
+bool isAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
 // The same procedure on bytes: for ASCII text the Unicode classes reduce to these.
-std::optional<GlobeCoordinates> parseAscii(std::string_view text) {
+std::optional<GlobeCoordinates> parseAsciiLocationText(std::string_view text) {
     std::string compact, directionText, numberText;
     for (char c : text) {
         if (c == ' ' || (c >= '\t' && c <= '\r')) continue;
@@ -121,16 +129,13 @@ std::optional<GlobeCoordinates> parseAscii(std::string_view text) {
                            directions[1] == "W", directions[1] == "E");
 }
 
-bool isAscii(std::string_view text) {
-    for (unsigned char c : text)
-        if (c >= 0x80) return false;
-    return true;
+std::optional<GlobeCoordinates> parseLocationText(std::string_view utf8) {
+    return isAscii(utf8) ? parseAsciiLocationText(utf8) : parseUnicodeLocationText(utf8);
 }
 
-}  // namespace
+double leadingDecimalValue(std::string_view text) { return numericValue(text); }
 
-std::optional<GlobeCoordinates> parseLocationText(std::string_view utf8) {
-    if (isAscii(utf8)) return parseAscii(utf8);
+std::optional<GlobeCoordinates> parseUnicodeLocationText(std::string_view utf8) {
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     text.toUpper(icu::Locale::getRoot());
     const icu::UnicodeString compact = filtered(text, [](UChar32 c) { return !u_isUWhiteSpace(c); });

@@ -17,3 +17,15 @@ struct GlobeCoordinates {
 // letter gives 90 − w, an east letter (e − 90) + 180; anything else leaves a number unchanged.
 // std::nullopt when the text is malformed: fewer than two number or direction parts.
 std::optional<GlobeCoordinates> parseLocationText(std::string_view utf8);
+
+// The two ways parseLocationText takes, open to tests and the differential fuzzer, which hold
+// them to the same answer: ASCII text goes the byte path, any other text the Unicode path.
+// Each accepts any text; on ASCII text both must agree bit for bit.
+std::optional<GlobeCoordinates> parseAsciiLocationText(std::string_view text);
+std::optional<GlobeCoordinates> parseUnicodeLocationText(std::string_view utf8);
+
+// The value of one number part: leading white space, an optional sign, digits with an optional
+// point and exponent, read as a 32-bit float and widened; 0 when the text does not start with
+// a number. For such decimals it equals C's strtof in the C locale, underflow and overflow
+// included (hexadecimal, "inf" and "nan" are not numbers here and read as 0).
+double leadingDecimalValue(std::string_view text);

@@ -1,6 +1,8 @@
 #include "imaging/area_histogram.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "imaging/image_context.h"
 #include "imaging/vips_runtime.h"
@@ -11,8 +13,16 @@ namespace {
 constexpr int kBins = 64;
 constexpr double kScale = 25, kReadBackFactor = 256;
 
-// The value a half-float (11 significant bits) stores for a non-negative float.
-float atHalfPrecision(float value) { return static_cast<float>(static_cast<_Float16>(value)); }
+// The value a half-float (11 significant bits, rounded to nearest even) stores for a finite
+// non-negative float. Computed rather than converted: not every compiler has _Float16.
+float atHalfPrecision(float value) {
+    if (!(value < 65520.0f)) return INFINITY;  // past the largest half, 65504
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    // Eleven significant bits; below the smallest normal half, 2^-14, the spacing stays 2^-24.
+    const float quantum = std::ldexp(1.0f, std::max(exponent, -13) - 11);
+    return std::nearbyint(value / quantum) * quantum;
+}
 
 }  // namespace
 

@@ -32,6 +32,8 @@ std::string takeVipsError(const std::exception& error) {
     std::string message = error.what();
     vips_error_clear();
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    // Some loaders fail after mere warnings (a PNG chunk's bad checksum) and leave no message.
+    if (message.empty()) message = "libvips failed without giving a reason (damaged or unsupported data)";
     return message;
 }
 

@@ -17,8 +17,8 @@ inline constexpr std::int64_t kMaximumDecodedPixels = 100'000'000;
 // decoded images the picture cache already keeps in a smaller form.
 void startVips();
 
-// The message of the last libvips failure on this thread's call, trimmed; clears libvips' error
-// buffer so that messages do not pile up.
+// The message of the last libvips failure on this thread's call, trimmed, never empty; clears
+// libvips' error buffer so that messages do not pile up.
 std::string takeVipsError(const std::exception& error);
 
 }  // namespace imaging

@@ -245,6 +245,19 @@ TEST(AreaHistogram, SixtyFourBinsScaledBy256) {
     EXPECT_FALSE(histogramFromAreaCIImage(Image()));
 }
 
+TEST(AreaHistogram, BinsKeepHalfFloatPrecision) {
+    startVips();
+    // One pixel in three: 25 / 3 = 8.333… is stored as the half-float 8.3359375 (spacing 2^-7
+    // between 8 and 16), read back as 2134, not 2133.33; likewise 50 / 3 as 16.671875.
+    std::vector<std::uint8_t> rgb{0, 0, 0, 4, 4, 4, 4, 4, 4};
+    const vips::VImage pixels = vips::VImage::new_from_memory(rgb.data(), rgb.size(), 3, 1, 3, VIPS_FORMAT_UCHAR)
+                                    .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    auto histogram = histogramFromAreaCIImage(Image(pixels));
+    ASSERT_TRUE(histogram);
+    EXPECT_EQ((*histogram)[0].red, 2134.0f);
+    EXPECT_EQ((*histogram)[1].green, 16.671875f * 256);
+}
+
 TEST(FloatRounding, RulesPickTheNeighbouringFloats) {
     const std::int64_t between = (1LL << 24) + 1;  // halfway between two floats
     EXPECT_EQ(floatFromInteger(between, RoundingRule::toNearestOrEven), 16777216.0f);

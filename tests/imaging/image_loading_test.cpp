@@ -68,6 +68,24 @@ TEST_F(ImageLoading, BadFilesGiveNoImageAndNeverCrash) {
     EXPECT_FALSE(loadImageFile(dir.path()).ok()) << "a directory is not a picture";
 }
 
+TEST_F(ImageLoading, ARefusedPictureAlwaysSaysWhy) {
+    // A palette PNG whose palette fails its checksum: libvips only warns about the checksum and
+    // then fails without a message of its own, which left the error empty.
+    testing::gradient(16, 8).pngsave((dir.path() / "palette.png").c_str(),
+                                     vips::VImage::option()->set("palette", true)->set("bitdepth", 4));
+    auto bytes = testing::readBytes(dir.path() / "palette.png");
+    const std::string png(bytes.begin(), bytes.end());
+    const std::size_t palette = png.find("PLTE");
+    ASSERT_NE(palette, std::string::npos);
+    bytes[palette + 4] ^= 0x5a;
+    testing::writeBytes(dir.path() / "broken.png", bytes);
+    for (const ImageLoadResult& loaded : {loadImageData(bytes), loadImageFile(dir.path() / "broken.png")}) {
+        if (loaded.ok()) continue;  // or the damage shows only when the pixels are decoded
+        EXPECT_FALSE(loaded.error.empty());
+        EXPECT_NE(loaded.error.back(), ' ') << loaded.error;
+    }
+}
+
 TEST_F(ImageLoading, RefusesImagesOverTheDecodedPixelLimit) {
     // A valid PNG whose header claims 20000 × 20000 pixels (400 megapixels).
     auto bytes = testing::readBytes(testing::writePng(dir.path() / "small.png", 8, 8));

@@ -109,6 +109,38 @@ TEST_F(InstanceStoreTest, OverwritingAMalformedFileKeepsItAside) {
     EXPECT_EQ(store().load("hand", defaults_).configuration.parameters.at("rover"), 1);
 }
 
+TEST_F(InstanceStoreTest, EveryFileLoadRefusesIsKeptAsideWhenReplaced) {
+    // Not only files that fail to parse: another widget's instance, binary data and an oversized
+    // file are refused by load() too, and were overwritten without a copy.
+    const std::vector<std::string> refused{
+        "kind=MarsDay\nintent.rover=7\n",
+        "kind=Weather\nfamily=systemSmall\n",
+        std::string("kind=MarsDay\n\0\x01\x02", 16),
+        std::string(70000, '#'),
+    };
+    const InstanceConfiguration replacement{"MarsDay", WidgetFamily::systemSmall, std::nullopt, {{"rover", 1}}};
+    for (const auto& text : refused) {
+        SCOPED_TRACE(text.substr(0, 30));
+        write("hand", text);
+        fs::remove(store().pathFor("hand").string() + ".malformed");
+        ASSERT_NE(store().load("hand", defaults_).error, "");
+        ASSERT_EQ(store().save("hand", replacement), "");
+        std::ifstream in(store().pathFor("hand").string() + ".malformed", std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_TRUE(kept == text) << "kept " << kept.size() << " of " << text.size() << " bytes";
+        EXPECT_EQ(store().load("hand", defaults_).configuration, replacement);
+    }
+}
+
+TEST_F(InstanceStoreTest, ARefusedFileThatCannotBeKeptIsNotReplaced) {
+    write("hand", "kind=Weather\n");
+    fs::create_directories(store().pathFor("hand").string() + ".malformed/in-the-way");
+    const std::string error = store().save("hand", defaults_);
+    EXPECT_NE(error.find("cannot keep the refused file"), std::string::npos) << error;
+    std::ifstream original(store().pathFor("hand"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(original)), {}), "kind=Weather\n");
+}
+
 TEST_F(InstanceStoreTest, RemoveDeletesTheInstance) {
     ASSERT_EQ(store().save("gone", defaults_), "");
     EXPECT_TRUE(store().remove("gone"));

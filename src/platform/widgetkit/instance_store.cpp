@@ -110,6 +110,25 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& path, std:
     return buffer.str();
 }
 
+// Reads and checks an instance file: empty when `out` holds its configuration, otherwise the
+// fault that makes the file unusable (unreadable, too large, not text, malformed, or written for
+// another kind of widget than `defaults`).
+std::string readInstanceFile(const std::filesystem::path& path, const IntentDefinition& definition,
+                             const InstanceConfiguration& defaults, InstanceConfiguration& out) {
+    std::string problem;
+    const auto text = readSmallFile(path, problem);
+    if (!text) return problem;
+    if (text->find('\0') != std::string::npos) return "not a text file";
+    out = defaults;
+    out.position.reset();
+    out.parameters.clear();
+    if (problem = parse(*text, definition, out); !problem.empty()) return problem;
+    if (!defaults.kind.empty() && out.kind != defaults.kind) {
+        return fmt::format("kind '{}' is not '{}'", out.kind, defaults.kind);
+    }
+    return {};
+}
+
 }  // namespace
 
 InstanceStore::InstanceStore(std::filesystem::path directory, IntentDefinition definition)
@@ -140,17 +159,8 @@ InstanceLoadResult InstanceStore::load(std::string_view name, const InstanceConf
     if (!std::filesystem::exists(path, ec)) return result;
     result.found = true;
 
-    std::string problem;
-    const auto text = readSmallFile(path, problem);
-    InstanceConfiguration parsed = defaults;
-    parsed.position.reset();
-    parsed.parameters.clear();
-    if (text && text->find('\0') != std::string::npos) problem = "not a text file";
-    if (text && problem.empty()) problem = parse(*text, definition_, parsed);
-    if (problem.empty() && !defaults.kind.empty() && parsed.kind != defaults.kind) {
-        problem = fmt::format("kind '{}' is not '{}'", parsed.kind, defaults.kind);
-    }
-    if (!problem.empty()) {
+    InstanceConfiguration parsed;
+    if (const auto problem = readInstanceFile(path, definition_, defaults, parsed); !problem.empty()) {
         result.error = fmt::format("{}: {}; using the defaults", path.string(), problem);
         return result;
     }
@@ -163,14 +173,15 @@ std::string InstanceStore::save(std::string_view name, const InstanceConfigurati
     std::filesystem::create_directories(directory_, ec);
     if (ec) return fmt::format("{}: cannot create the directory: {}", directory_.string(), ec.message());
 
+    // A file load() refuses, for whatever reason, is kept: it may be a hand edit gone wrong or
+    // another widget's instance. When it cannot be kept, it is not replaced either.
     const auto path = pathFor(name);
     if (std::filesystem::exists(path, ec)) {
-        std::string problem;
-        const auto text = readSmallFile(path, problem);
         InstanceConfiguration scratch;
-        if (text && !parse(*text, definition_, scratch).empty()) {
-            std::filesystem::copy_file(path, path.string() + ".malformed",
-                                       std::filesystem::copy_options::overwrite_existing, ec);
+        if (!readInstanceFile(path, definition_, configuration, scratch).empty()) {
+            const std::string kept = path.string() + ".malformed";
+            std::filesystem::copy_file(path, kept, std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) return fmt::format("{}: cannot keep the refused file as {}: {}", path.string(), kept, ec.message());
         }
     }
 

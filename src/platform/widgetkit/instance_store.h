@@ -56,9 +56,10 @@ public:
     // (`defaults`) and an error; the file itself is left alone.
     InstanceLoadResult load(std::string_view name, const InstanceConfiguration& defaults) const;
 
-    // Writes the instance atomically. A malformed file it replaces is kept beside it as
-    // "<name>.conf.malformed", so a hand edit gone wrong is not lost. Returns an error line
-    // or an empty string.
+    // Writes the instance atomically. A file it replaces that load() would refuse (malformed,
+    // not text, too large, another kind of widget) is kept beside it as "<name>.conf.malformed",
+    // so a hand edit gone wrong is not lost; when that copy fails, nothing is written. Returns
+    // an error line or an empty string.
     std::string save(std::string_view name, const InstanceConfiguration& configuration) const;
 
     // Deletes the instance's file; true when it is gone afterwards.
