@@ -3,7 +3,7 @@
 //   event, against the hit test alone (its floor) and the 1 ms goal;
 //   a tap on a dot to the first drawn frame of the turn it starts (the window's reaction to the
 //   pick included), and the same from a real click, whose tap waits for the double-click
-//   interval first.
+//   interval first; one frame of the same window is their peer.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -113,10 +113,17 @@ struct Globe {
     bool ok = false;
 };
 
+// Made on first use, gone before the application object (main resets it).
+std::unique_ptr<Globe>& globeSlot()
+{
+    static std::unique_ptr<Globe> globe;
+    return globe;
+}
+
 Globe& sharedGlobe()
 {
-    static Globe globe;
-    return globe;
+    if (!globeSlot()) globeSlot() = std::make_unique<Globe>();
+    return *globeSlot();
 }
 
 void BM_HoverMouseMove(benchmark::State& state)
@@ -158,6 +165,25 @@ void BM_HitTestOnly(benchmark::State& state)
 }
 BENCHMARK(BM_HitTestOnly)->Unit(benchmark::kMicrosecond);
 
+// The peer of the two below: one frame of the same window, from asking for it to having it.
+void BM_FrameInWindow(benchmark::State& state)
+{
+    Globe& globe = sharedGlobe();
+    if (!globe.ok) {
+        state.SkipWithError("no window or no frames");
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const int target = globe.frames + 1;
+        globe.view->sceneView().update();
+        waitUntil([&] { return globe.frames >= target; }, 30000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_FrameInWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
 // Times `act` on one dot after another, from the act to the first frame of the turn it starts.
 void timeTurns(benchmark::State& state, std::size_t firstDot, const std::function<void(Globe&, QPointF)>& act)
 {
@@ -169,18 +195,18 @@ void timeTurns(benchmark::State& state, std::size_t firstDot, const std::functio
     const std::vector<QPointF> path = globe.hoverPath();
     std::size_t i = firstDot;
     for (auto _ : state) {
-        const QPointF dot = path[(i += 2) % path.size()];
+        const QPointF dot = path[(i += 2) % path.size()];  // even places are dots
         QElapsedTimer clock;
         clock.start();
         act(globe, dot);
-        const bool turned = waitUntil([&] { return globe.coordinator->target().counter >= 1; }, 5000);
+        const bool turned = waitUntil([&] { return globe.coordinator->target().counter >= 1; }, 30000);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (!turned) {
             state.SkipWithError("no turn started");
             break;
         }
         state.PauseTiming();
-        waitUntil([&] { return !globe.coordinator->target().initialized; }, 5000);
+        waitUntil([&] { return !globe.coordinator->target().initialized; }, 60000);
         globe.face(227.81f, -5.37f);  // back, so the next dot is where it was
         state.ResumeTiming();
     }
@@ -196,7 +222,7 @@ BENCHMARK(BM_TapToFirstTurnFrame)->Unit(benchmark::kMillisecond)->UseManualTime(
 // The same from a real click: the tap waits for the double-click interval first.
 void BM_ClickToFirstTurnFrame(benchmark::State& state)
 {
-    timeTurns(state, 1, [](Globe& globe, QPointF dot) {
+    timeTurns(state, 10, [](Globe& globe, QPointF dot) {
         QTest::mouseClick(globe.window->windowHandle(), Qt::LeftButton, {},
                           globe.view->mapTo(globe.window.get(), dot.toPoint()));
     });
@@ -214,5 +240,6 @@ int main(int argc, char** argv)
     if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
+    globeSlot().reset();
     return 0;
 }
