@@ -307,7 +307,11 @@ TEST_F(GlobeViewTest, TheWheelAndTheKeysZoomAndTurn)
     for (int i = 0; i < 40; ++i) wheel(QPoint(0, 120));
     EXPECT_EQ(orbit(), 10.0f) << "not nearer than 10";
 
-    mars().setFocus();
+    // Tab from the toolbar round to the globe: the keyboard's focus shows.
+    host->details().labelsButton().setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 12 && !mars().hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(mars().hasFocus());
+    EXPECT_TRUE(mars().showsFocusRing());
     QTest::keyClick(&mars(), Qt::Key_Minus);
     EXPECT_EQ(orbit(), 11.0f);
     QTest::keyClick(&mars(), Qt::Key_Plus, Qt::ShiftModifier);
@@ -321,6 +325,10 @@ TEST_F(GlobeViewTest, TheWheelAndTheKeysZoomAndTurn)
     const float step = MarsView::keyTurnDegrees * 32.0f / 40.0f;
     EXPECT_NEAR(std::fmod(after.theta - before.theta + 360.0f, 360.0f), step, 0.5f);
     EXPECT_NEAR(after.phi - before.phi, step, 0.5f);
+    const QPointF centre(mars().width() / 2.0, mars().height() / 2.0);
+    viewtest::mouseDrag(mars(), centre, centre + QPointF(40, 0), 4);
+    EXPECT_FALSE(mars().showsFocusRing()) << "the pointer has taken over";
+    EXPECT_TRUE(mars().hasFocus());
 }
 
 TEST_F(GlobeViewTest, TheLegendFollowsTheMap)

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -386,6 +388,21 @@ TEST_F(PresentationTest, ASheetIsModalToItsWindowAndClosesOnEscapeOrItsButton)
     viewtest::mouseClick(*close, close->rect().center());
     EXPECT_FALSE(open.get());
     EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST(Sheet, LeavesAMainWindowsMenuBarWithinReach)
+{
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("File"));
+    auto* content = new QWidget;
+    window.setCentralWidget(content);
+    window.resize(700, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Sheet sheet(content);
+    sheet.setPresented(true);
+    EXPECT_EQ(sheet.geometry().top(), window.menuBar()->geometry().bottom() + 1);
+    EXPECT_EQ(sheet.geometry().bottom(), window.rect().bottom());
 }
 
 // --- Symbols and the placeholder ---

@@ -101,6 +101,21 @@ private:
     QString text_;
 };
 
+// The keyboard focus ring: the accent colour along the view's edge.
+class FocusRingLayer final : public QWidget {
+public:
+    explicit FocusRingLayer(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+    }
+};
+
 }  // namespace
 
 std::optional<std::string> MarsView::legendImage(int selectedMap)
@@ -145,6 +160,8 @@ MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(par
 
     legend_ = new LegendLayer(this);
     bottomLabel_ = new BottomLabelLayer(this);
+    focusRing_ = new FocusRingLayer(this);
+    focusRing_->hide();
     placeholder_ = imageResource("empty");
 
     platform::ui::GestureInput::Handlers handlers;
@@ -176,6 +193,8 @@ MarsView::~MarsView()
     sceneView_->setDelegate(nullptr);
     coordinator_.releaseRenderer(sceneView_->renderer());
 }
+
+bool MarsView::showsFocusRing() const { return focusRing_->isVisible(); }
 
 std::optional<std::string> MarsView::shownLegend() const
 {
@@ -225,8 +244,10 @@ void MarsView::layoutLayers()
     const int padding = platform::ui::defaultPadding;
     legend_->move(padding, height() - padding - legendHeight - legendLift);
     bottomLabel_->setGeometry(0, height() - bottomLabelHeight, width(), bottomLabelHeight);
+    focusRing_->setGeometry(rect());
     legend_->raise();
     bottomLabel_->raise();
+    focusRing_->raise();
 }
 
 void MarsView::updateLegend()
@@ -283,6 +304,7 @@ long MarsView::landmarkIndexAt(QPointF location) const
 
 void MarsView::dragChanged(QPointF location)
 {
+    focusRing_->hide();  // the pointer has taken over
     coordinator_.setGamePadPressed(true);
     coordinator_.trackTouch(isDragging_, location.x(), location.y());
     isDragging_ = true;
@@ -393,6 +415,20 @@ void MarsView::keyPressEvent(QKeyEvent* event)
     default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
+}
+
+void MarsView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    focusRing_->setVisible(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                           reason == Qt::ShortcutFocusReason);
+}
+
+void MarsView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    focusRing_->hide();
 }
 
 void MarsView::wheelEvent(QWheelEvent* event)

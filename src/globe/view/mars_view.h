@@ -18,6 +18,7 @@
 // is a name). While the window is not in the active scene phase only the "empty" placeholder
 // picture shows, no frames are drawn, the scene is paused and the coordinator's rendering is off.
 // On appearing the view writes "MarsView on appear, phase: <phase>" to the standard output.
+// When the keyboard (Tab) brings the focus to the globe, a ring in the accent colour says so.
 
 #include <array>
 #include <optional>
@@ -74,6 +75,7 @@ public:
     bool isHovering() const { return isHovering_; }
     const QString& bottomLabelString() const { return bottomLabelString_; }
     bool isActivePhase() const { return isActivePhase_; }
+    bool showsFocusRing() const;
     // The legend shown now; none for maps without one.
     std::optional<std::string> shownLegend() const;
 
@@ -103,6 +105,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The landmark under a view point: the coordinator's pick, except that the highlighted dot
@@ -118,6 +122,7 @@ private:
     scene::SceneView* sceneView_;
     QWidget* legend_;
     QWidget* bottomLabel_;
+    QWidget* focusRing_;  // shown while the keyboard brought the focus here
     platform::ui::ScenePhaseMonitor* phase_;
     platform::ui::GestureInput* gestures_;
     QImage placeholder_;

@@ -1,6 +1,7 @@
 #include "platform/ui/sheet.h"
 
 #include <QAbstractButton>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -60,7 +61,15 @@ void Sheet::place()
 {
     QWidget* window = parentWidget();
     if (!window) return;
-    setGeometry(window->rect());
+    // Over the window's content: the menu bar stays within reach (its commands still act while a
+    // sheet is open), everything else is covered.
+    QRect covered = window->rect();
+    if (const auto* main = qobject_cast<QMainWindow*>(window)) {
+        if (const QWidget* menu = main->menuWidget(); menu && menu->isVisible()) {
+            covered.setTop(menu->geometry().bottom() + 1);
+        }
+    }
+    setGeometry(covered);
     const QRect area = rect().adjusted(windowMargin, windowMargin, -windowMargin, -windowMargin);
     const QSize size = wishedPanelSize().boundedTo(area.size()).expandedTo(QSize(120, 80));
     panel_ = QRect(QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), size);

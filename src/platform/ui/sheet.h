@@ -1,7 +1,7 @@
 #pragma once
 // A sheet: a panel over the whole content of its window, modal to that window. The rest of the
-// window is dimmed and takes no clicks or key presses (the window's shortcuts still work); the
-// sheet closes on Escape or its close button.
+// window is dimmed and takes no clicks or key presses (the window's shortcuts and its menu bar
+// still work); the sheet closes on Escape or its close button.
 
 #include "platform/ui/presentation.h"
 #include "platform/ui/soft_shadow.h"
