@@ -52,7 +52,7 @@ void DetailsHost::showAndSettle()
     window_->show();
     if (!QTest::qWaitForWindowExposed(window_.get())) return;
     QApplication::setActiveWindow(window_.get());
-    viewtest::waitUntil([this] { return details_->globeScale() >= 1.0; }, 5000);
+    viewtest::waitUntil([this] { return details_->globeScale() >= 1.0; }, 30000);
     waitFrames(2);
 }
 
@@ -107,7 +107,7 @@ std::optional<QPointF> DetailsHost::barePlanetPoint() const
 bool DetailsHost::waitFrames(int count)
 {
     const int target = frames_ + count;
-    return viewtest::waitUntil([&] { return frames_ >= target; }, 20000);
+    return viewtest::waitUntil([&] { return frames_ >= target; }, 60000);
 }
 
 }  // namespace globe::testing

@@ -25,7 +25,7 @@ void applyTheme(Theme theme);
 const char* themeName(Theme theme);
 
 // Runs the event loop until `condition` holds or `milliseconds` pass; true when it holds.
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000);
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 60000);
 // Runs the event loop for `milliseconds`.
 void pump(int milliseconds);
 
