@@ -1,7 +1,8 @@
 #include "catalogue/location_parser.h"
 
 #include <charconv>
-#include <cmath>
+#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,15 +63,15 @@ double numericValue(const std::string& utf8) {
             i = j;
         }
     }
-    float value = 0;
     std::string number = utf8.substr(start, i - start);
     if (number.front() == '.') number.insert(number.begin(), '0');
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        value = number.find_first_of("123456789") == std::string::npos ? 0.0f : HUGE_VALF;
-        // A tiny exponent underflows to zero, a huge one overflows to infinity, as strtof does.
-        if (auto e = number.find_first_of("eE"); e != std::string::npos && number.find('-', e) != std::string::npos)
-            value = 0.0f;
+    float value = 0;
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc::result_out_of_range) {
+        // Out of range either way: strtof itself decides, so a value below the smallest float
+        // reads as 0 (or the nearest subnormal) and only one above the largest as infinity.
+        // The C locale keeps the decimal point a point whatever locale the program runs in.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+        value = strtof_l(number.c_str(), nullptr, cLocale);
     }
     return static_cast<double>(negative ? -value : value);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "imaging/gpu/image_filter.h"
+#include "imaging/gpu/uq_waveform_scope_filter.h"
 #include "imaging/image_rendering.h"
 #include "imaging/image_transforms.h"
 
@@ -31,6 +33,13 @@ Image UQImageUtil::image(const Image& source, double scaleW, double scaleH) cons
     return expanded::imageScaleW(source, scaleW, scaleH);
 }
 
-Image UQImageUtil::image(const Image& source, long) const { return source; }
+Image UQImageUtil::image(const Image& source, long waveformType) const {
+    UQWaveformScopeFilter::registerFilter();
+    const std::unique_ptr<ImageFilter> filter = FilterRegistry::filterWithName(UQWaveformScopeFilter::kName);
+    if (!filter) return source;
+    filter->setValue("inputImage", source);
+    filter->setValue("scopeType", static_cast<double>(waveformType));
+    return filter->outputImage().value_or(Image());
+}
 
 }  // namespace imaging

@@ -23,8 +23,9 @@ public:
     std::optional<Image> image(const std::optional<Image>& image, Size size, std::int32_t contentMode) const;
     // Scaled by the two factors, to the origin.
     Image image(const Image& image, double scaleW, double scaleH) const;
-    // The waveform scope of the image (0 blend, 1 parade, 2 luma). The GPU scope is not part of
-    // this kit yet: the input is returned unchanged.
+    // The waveform scope of the image (0 blend, 1 parade, 2 luma; others draw 0): the output of
+    // the registered filter "UQWaveformScopeFilter", which is the input itself when the GPU
+    // kernel cannot run.
     Image image(const Image& image, long waveformType) const;
 };
 

@@ -46,7 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"xN, yE", 0, 0},                // parts without a number read 0
         ParseCase{"N, E", -0.0, 90},
         ParseCase{"100000000000000000000000000000000000000000N, 1E",  // beyond float range
-                  -std::numeric_limits<double>::infinity(), 91}),
+                  -std::numeric_limits<double>::infinity(), 91},
+        // Below the smallest float: zero, as strtof reads it, never infinity.
+        ParseCase{"0.00000000000000000000000000000000000000000000000000001, 0", 0, 0},
+        ParseCase{"-0.00000000000000000000000000000000000000000000000000001, 0", -0.0, 0},
+        ParseCase{"0.00000000000000000000000000000000000000000000000000001N, 0E", -0.0, 90},
+        ParseCase{"0.00000000000000000000000000000000000000000000000000001S, 0.00000000000000000000000000000000000000000000000000001W", 0, 90},
+        // Just above the smallest subnormal float: the nearest float, not zero.
+        ParseCase{"0.0000000000000000000000000000000000000000000015N, 0", -double(std::numeric_limits<float>::denorm_min()), 0}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(ParseLocation, MalformedTextsKeepZero) {

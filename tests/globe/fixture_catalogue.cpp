@@ -11,11 +11,14 @@ namespace globe::testing {
 
 namespace {
 
-constexpr const char* schema = R"sql(
+constexpr const char* tables = R"sql(
 CREATE TABLE Category (indx INTEGER, type TEXT, display_type TEXT);
 CREATE TABLE Map (indx INTEGER, type TEXT, display_type TEXT, file_name TEXT);
 CREATE TABLE Location (indx INTEGER, category TEXT, location TEXT, size TEXT, named_for TEXT, type TEXT,
                        named_in TEXT, feature TEXT, long_description TEXT, image_name TEXT);
+)sql";
+
+constexpr const char* rows = R"sql(
 INSERT INTO Category VALUES (1, 'craters', 'Craters'), (2, 'valles', 'Valles'), (3, 'empty', 'Empty');
 INSERT INTO Map VALUES (1, 'mola', 'Elevation', 'no-such-map'), (2, 'plain', 'Plain', NULL);
 INSERT INTO Location VALUES
@@ -28,7 +31,9 @@ INSERT INTO Location VALUES
 
 }  // namespace
 
-FixtureCatalogue::FixtureCatalogue()
+FixtureCatalogue::FixtureCatalogue() : FixtureCatalogue(rows) {}
+
+FixtureCatalogue::FixtureCatalogue(const std::string& rowsSql)
 {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
@@ -40,7 +45,8 @@ FixtureCatalogue::FixtureCatalogue()
         throw std::runtime_error("cannot create the fixture catalogue");
     }
     char* error = nullptr;
-    const int rc = sqlite3_exec(db, schema, nullptr, nullptr, &error);
+    const std::string script = std::string(tables) + rowsSql;
+    const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
     const std::string message = error ? error : "";
     sqlite3_free(error);
     sqlite3_close(db);

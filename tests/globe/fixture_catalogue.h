@@ -21,6 +21,8 @@ namespace globe::testing {
 class FixtureCatalogue {
 public:
     FixtureCatalogue();
+    // The same three tables filled by `rowsSql` (INSERT statements) instead of the rows above.
+    explicit FixtureCatalogue(const std::string& rowsSql);
     ~FixtureCatalogue();
 
     MarsDataManager& catalogue() { return *catalogue_; }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "catalogue/mars_data_manager.h"
+#include "globe_points.h"
 #include "platform/scene/gl/scene_view.h"
 #include "view_test_support.h"
 
@@ -65,43 +66,18 @@ MarsLandmark DetailsHost::landmark(long index) const
 
 void DetailsHost::face(const MarsLandmark& landmark, float orbit)
 {
-    // The camera above a dot: theta is the dot's longitude value, phi the negated latitude.
-    coordinator_->editCameraParameters([&](SceneCameraParameters& camera) {
-        camera.theta = float(landmark._longitude());
-        camera.phi = float(-landmark._latitude());
-        camera.orbit = orbit;
-        camera.vTheta = 0;
-        camera.vPhi = 0;
-    });
+    testing::face(*coordinator_, landmark, orbit);
     waitFrames(3);
 }
 
 std::optional<QPointF> DetailsHost::dotOnScreen(long index) const
 {
-    for (const auto& dot : coordinator_->scene()->dotsArr) {
-        if (dot->index != index) continue;
-        const scene::Vector3 view = marsView().sceneView().renderer().projectPoint(dot->worldPosition());
-        return QPointF(view.x, view.y);
-    }
-    return std::nullopt;
+    return testing::dotOnScreen(*coordinator_, marsView(), index);
 }
 
 std::optional<QPointF> DetailsHost::barePlanetPoint() const
 {
-    const MarsView& view = marsView();
-    const scene::Renderer& renderer = view.sceneView().renderer();
-    const QPointF centre(view.width() / 2.0, view.height() / 2.0);
-    for (int ring = 0; ring < 40; ++ring) {
-        for (int k = 0; k < 16; ++k) {
-            const double angle = 2 * M_PI * k / 16;
-            const QPointF p = centre + QPointF(std::cos(angle), std::sin(angle)) * (ring * 4.0);
-            const auto hits = renderer.hitTest(scene::Point{p.x(), p.y()});
-            if (!hits.empty() && coordinator_->landmarkIndexAt(p.x(), p.y()) < 0) {
-                return p;
-            }
-        }
-    }
-    return std::nullopt;
+    return testing::barePlanetPoint(*coordinator_, marsView());
 }
 
 bool DetailsHost::waitFrames(int count)

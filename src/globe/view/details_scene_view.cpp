@@ -33,14 +33,16 @@
 namespace globe {
 namespace {
 
-constexpr int barHeight = 44;                     // points, title bar and toolbar
 constexpr int growthStartLimitMilliseconds = 1000;  // the growth starts by then without a frame
 
 // A bar in the window colour with a hairline towards the content.
 class Bar final : public QWidget {
 public:
     enum class Edge { top, bottom };
-    Bar(Edge hairline, QWidget* parent) : QWidget(parent), hairline_(hairline) { setFixedHeight(barHeight); }
+    Bar(Edge hairline, QWidget* parent) : QWidget(parent), hairline_(hairline)
+    {
+        setFixedHeight(DetailsSceneView::barHeight);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

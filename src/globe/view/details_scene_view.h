@@ -74,6 +74,7 @@ public:
                      platform::ui::Binding<std::optional<MarsLandmark>> selectionLandmark, QWidget* parent = nullptr);
     ~DetailsSceneView() override;
 
+    static constexpr int barHeight = 44;                // points, title bar and toolbar
     static constexpr int inspectorWidth = 300;          // points
     static constexpr int popoverMinimumHeight = 500;    // points, margins included
     static constexpr double initialGlobeScale = 0.6;

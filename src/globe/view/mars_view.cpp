@@ -126,19 +126,6 @@ std::optional<std::string> MarsView::legendImage(int selectedMap)
     return std::string(name);
 }
 
-std::vector<MarsView::Control> MarsView::controls()
-{
-    return {
-        {tr("Drag"), tr("Turn the globe")},
-        {tr("Pinch or mouse wheel"), tr("Zoom in or out")},
-        {tr("Click a dot"), tr("Select its landmark")},
-        {tr("Double-click"), tr("Return to the default distance")},
-        {tr("Arrow keys"), tr("Turn the globe")},
-        {tr("+ and −"), tr("Zoom in or out")},
-        {tr("Home"), tr("Return to the default distance")},
-    };
-}
-
 MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(parent), coordinator_(coordinator)
 {
     setObjectName(QStringLiteral("marsView"));

@@ -53,13 +53,6 @@ public:
     // The legend for `selectedMap`: for 0, 2, 3 and 4 its name, otherwise none.
     static std::optional<std::string> legendImage(int selectedMap);
 
-    // What the globe answers to, for the list of shortcuts the main window shows.
-    struct Control {
-        QString input;   // "Arrow keys", "Mouse wheel", …
-        QString action;  // "Turn the globe", …
-    };
-    static std::vector<Control> controls();
-
     static constexpr int legendWidth = 60;        // points
     static constexpr int legendHeight = 200;      // points
     static constexpr int legendLift = 5;          // points the legend is moved up

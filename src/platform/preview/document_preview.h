@@ -2,6 +2,10 @@
 // The file preview, bound to an optional document the way a view binds it: while the document is
 // present its file is shown in a preview window of its own; when the user closes that window the
 // document becomes absent and dismissed() is emitted, exactly once per shown document.
+//
+// The window chooses its viewer by the file's content: pictures in the picture viewer, USDZ
+// packages and USD text layers in the model viewer, and for anything else (or a damaged file) a
+// message saying why it cannot be shown (preview_window.h).
 
 #include <QObject>
 #include <QPointer>
@@ -25,7 +29,7 @@ public:
     // without reporting a dismissal.
     void setDocument(std::optional<QString> file);
 
-    // The preview window while one is shown, else null.
+    // The preview window while one is shown, else null (a PreviewWindow).
     QWidget* window() const { return window_; }
 
 Q_SIGNALS:

@@ -51,7 +51,7 @@ QImage render(QSvgRenderer& renderer, QSize pixels, const QColor& color)
 
 class SymbolIconEngine final : public QIconEngine {
 public:
-    explicit SymbolIconEngine(std::shared_ptr<QSvgRenderer> renderer) : renderer_(std::move(renderer)) {}
+    SymbolIconEngine(std::shared_ptr<QSvgRenderer> renderer, QColor ink) : renderer_(std::move(renderer)), ink_(ink) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -66,8 +66,8 @@ public:
 
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        QColor ink(Qt::black);
-        if (mode == QIcon::Disabled) ink.setAlphaF(0.35f);
+        QColor ink = ink_;
+        if (mode == QIcon::Disabled) ink.setAlphaF(ink.alphaF() * 0.35f);
         const QSize pixels(qRound(size.width() * scale), qRound(size.height() * scale));
         if (pixels.isEmpty()) return {};
         QPixmap pixmap = QPixmap::fromImage(render(*renderer_, pixels, ink));
@@ -76,11 +76,12 @@ public:
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new SymbolIconEngine(renderer_); }
+    QIconEngine* clone() const override { return new SymbolIconEngine(renderer_, ink_); }
     QString key() const override { return QStringLiteral("areolux-symbol"); }
 
 private:
     std::shared_ptr<QSvgRenderer> renderer_;
+    QColor ink_;
 };
 
 }  // namespace
@@ -124,10 +125,12 @@ QImage Symbol::image(QSizeF points, qreal devicePixelRatio, const QColor& color)
     return image;
 }
 
-QIcon Symbol::icon() const
+QIcon Symbol::icon() const { return icon(Qt::black); }
+
+QIcon Symbol::icon(const QColor& ink) const
 {
     if (!renderer_) return {};
-    return QIcon(new SymbolIconEngine(renderer_));
+    return QIcon(new SymbolIconEngine(renderer_, ink));
 }
 
 }  // namespace platform::ui

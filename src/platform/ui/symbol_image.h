@@ -49,6 +49,9 @@ public:
     // An icon drawing the symbol in black at any size it is asked for; for buttons whose style
     // tints it (AccentColorButtonStyle). Disabled icons are drawn at 35 % opacity.
     QIcon icon() const;
+    // An icon drawing the symbol in `ink` (the theme's text colour, say), for menus and other
+    // places no style tints.
+    QIcon icon(const QColor& ink) const;
 
 private:
     QString name_;

@@ -1,0 +1,114 @@
+#include "platform/preview/preview_content.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <filesystem>
+#include <span>
+
+#include "imaging/display_image.h"
+#include "imaging/image_context.h"
+#include "imaging/image_loading.h"
+#include "imaging/image_thumbnails.h"
+#include "platform/preview/document_kind.h"
+#include "platform/preview/usd/usd_reader.h"
+
+namespace platform::preview {
+namespace {
+
+MessageContent cannotShow(const QString& fileName, const QString& why) {
+    return {QStringLiteral("Cannot Show \u201C%1\u201D").arg(fileName), why};
+}
+
+std::variant<MessageContent, PictureContent, ModelContent> picture(const QString& path, const QString& fileName) {
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const imaging::ImageLoadResult loaded = imaging::loadImageFile(file);
+    if (!loaded.ok()) return cannotShow(fileName, QStringLiteral("The picture cannot be read."));
+    std::optional<imaging::Image> upright = imaging::expanded::depthImageWithContentsOfURL(file);
+    if (!upright) return cannotShow(fileName, QStringLiteral("The picture cannot be read."));
+    const imaging::Size size = upright->extent().size();
+    const double longest = std::max(size.width, size.height);
+    if (longest > kMaximumPictureSide) *upright = upright->scaled(float(kMaximumPictureSide / longest));
+    const std::optional<imaging::Bitmap> bitmap = imaging::sharedImageContext().render(*upright);
+    if (!bitmap) return cannotShow(fileName, QStringLiteral("The picture is damaged and cannot be decoded."));
+    // Premultiplied ARGB is what the painter draws fastest.
+    return PictureContent{imaging::toQImage(*bitmap).convertToFormat(QImage::Format_ARGB32_Premultiplied)};
+}
+
+std::map<std::string, scene::ImagePtr> decodedTextures(const usd::UsdzModel& package) {
+    std::map<std::string, scene::ImagePtr> out;
+    for (const usd::PackageFile& file : package.textures) {
+        const std::optional<imaging::Bitmap> bitmap = imaging::expanded::imageData(file.bytes, float(kMaximumTextureSide));
+        if (!bitmap || bitmap->isNull()) continue;
+        std::vector<std::uint8_t> pixels(bitmap->data(), bitmap->data() + bitmap->byteCount());
+        if (scene::ImagePtr image = scene::Image::fromRgba8(bitmap->width(), bitmap->height(), std::move(pixels)))
+            out.emplace(file.path, std::move(image));
+    }
+    return out;
+}
+
+std::variant<MessageContent, PictureContent, ModelContent> model(const QString& fileName, usd::UsdModel model,
+                                                                 std::map<std::string, scene::ImagePtr> textures) {
+    if (model.meshes.empty()) return cannotShow(fileName, QStringLiteral("The model holds no geometry to show."));
+    return ModelContent{std::move(model), std::move(textures)};
+}
+
+}  // namespace
+
+PreviewContent loadPreviewContent(const QString& path) {
+    PreviewContent content;
+    const QFileInfo info(path);
+    content.fileName = info.fileName();
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        content.shown = MessageContent{QStringLiteral("Cannot Open \u201C%1\u201D").arg(content.fileName),
+                                       info.exists() && !info.isFile() ? QStringLiteral("It is not a file.")
+                                                                       : QStringLiteral("The file cannot be read: %1.").arg(file.errorString())};
+        return content;
+    }
+    if (file.size() > kMaximumDocumentBytes) {
+        content.shown = cannotShow(content.fileName, QStringLiteral("The file is larger than the %1 MB this preview reads.")
+                                                         .arg(kMaximumDocumentBytes >> 20));
+        return content;
+    }
+    const QByteArray head = file.peek(kDocumentSniffBytes);
+    const auto kind = sniffDocumentKind(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size())));
+    switch (kind) {
+        case DocumentKind::picture:
+            content.shown = picture(path, content.fileName);
+            return content;
+        case DocumentKind::usdcLayer:
+            content.shown = cannotShow(content.fileName, QStringLiteral("Binary USD layers (usdc) are not supported; only text layers (usda) are."));
+            return content;
+        case DocumentKind::unknown:
+            content.shown = cannotShow(content.fileName, QStringLiteral("Areolux previews pictures (JPEG, PNG, GIF, TIFF, WebP, HEIF) "
+                                                                        "and 3D models (USDZ, or USD text layers). This file is "
+                                                                        "neither."));
+            return content;
+        case DocumentKind::usdzPackage:
+        case DocumentKind::usdaLayer: break;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size()) {
+        content.shown = cannotShow(content.fileName, QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
+        return content;
+    }
+    if (kind == DocumentKind::usdaLayer) {
+        auto layer = usd::parseUsdaLayer(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        if (layer.ok()) content.shown = model(content.fileName, std::move(*layer.value), {});
+        else content.shown = cannotShow(content.fileName, QString::fromStdString(layer.error));
+        return content;
+    }
+    auto package = usd::readUsdzPackage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    if (!package.ok()) {
+        content.shown = cannotShow(content.fileName, QString::fromStdString(package.error));
+        return content;
+    }
+    auto textures = decodedTextures(*package.value);
+    content.shown = model(content.fileName, std::move(package.value->model), std::move(textures));
+    return content;
+}
+
+}  // namespace platform::preview

@@ -1,0 +1,17 @@
+#pragma once
+// USD's text format read into a Stage: the layer's metadata and its prims, with the values of
+// the attributes a model preview uses (points, topology, primvars, transforms, shading inputs).
+// Other attributes, variant sets and composition arcs are read over and left out.
+
+#include <string_view>
+
+#include "platform/preview/usd/usd_reader.h"
+#include "platform/preview/usd/usd_stage.h"
+
+namespace usd {
+
+// Throws ReadError with the line and the reason when the text is not a
+// layer this reader accepts or passes a limit.
+Stage readUsdaStage(std::string_view text, const ReadLimits& limits);
+
+}  // namespace usd

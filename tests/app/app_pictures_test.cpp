@@ -1,0 +1,131 @@
+// The app on the real catalogue and pictures, in light and dark themes: pictures of the window
+// (list with thumbnails, a selected crater, the sidebar menu open) and of the Settings window,
+// written to build/tests/app/ for review.
+
+#include "app/areolux_app.h"
+#include "catalogue/mars_data_manager.h"
+#include "globe/scene_coordinator.h"
+#include "imaging/cached_memory_image.h"
+#include "ui/areolux_window.h"
+#include "ui/content_view.h"
+#include "ui/landmark_list_view.h"
+#include "ui/landmark_thumbnails.h"
+#include "ui/settings_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x24, 0x24, 0x26), base(0x1c, 0x1c, 0x1e), text(0xf2, 0xf2, 0xf7);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x2e));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3c));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Mid, QColor(0x48, 0x48, 0x4a));
+    p.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9f));
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    return p;
+}
+
+QPalette lightPalette()
+{
+    QPalette p = QStyleFactory::create("Fusion")->standardPalette();
+    p.setColor(QPalette::Highlight, QColor(0x00, 0x7a, 0xff));
+    return p;
+}
+
+QString picturePath(const QString& name) { return QStringLiteral(AREOLUX_BINARY_DIR "/tests/app/") + name; }
+
+// The window with its popup menu, as the screen shows them.
+QImage screenPicture(QWidget* window)
+{
+    QCoreApplication::processEvents();
+    return window->screen()->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
+                                        window->frameGeometry().height()).toImage();
+}
+
+class AppPictures : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AppPictures, WindowAndSettingsOnTheRealCatalogue)
+{
+    const bool dark = GetParam();
+    QApplication::setPalette(dark ? darkPalette() : lightPalette());
+    const QString theme = dark ? "dark" : "light";
+
+    MarsDataManager& catalogue = MarsDataManager::shared();
+    app::AreoluxApp app(catalogue, imaging::CachedMemoryImage::shared());
+    ui::AreoluxWindow* window = app.start();
+    window->move(0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+    ui::ContentView& content = window->contentView();
+    ASSERT_GT(content.currentLandmarks().size(), 1000u);  // the craters
+
+    // A crater with a picture a little down the list, selected from the globe.
+    const auto& craters = content.currentLandmarks();
+    const auto pictured = std::find_if(craters.begin() + 4, craters.end(), [](const MarsLandmark& l) { return l._imageName().has_value(); });
+    ASSERT_NE(pictured, craters.end());
+    content.sceneCoordinator().selectLandmarkIndex(pictured->_index());
+    ASSERT_TRUE(content.selection().has_value());
+    // The visible rows' thumbnails are prepared off the UI thread; the list shows them as they come.
+    window->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.thumbnails().pending() == 0; }, 20000));
+    QTest::qWait(100);
+    const QImage shown = window->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(shown.save(picturePath("window-" + theme + ".png")));
+
+    // The sidebar's menu, open.
+    // The button runs its menu in a loop of its own: the picture is taken from inside it.
+    QMenu& menu = content.categoriesMenu();
+    bool saved = false;
+    QTimer::singleShot(0, &menu, [&] {
+        if (QTest::qWaitFor([&] { return menu.isVisible(); }, 3000)) {
+            QTest::qWait(150);
+            saved = screenPicture(window).save(picturePath("sidebar-menu-" + theme + ".png"));
+        }
+        menu.close();
+    });
+    QTest::mouseClick(&content.categoriesMenuButton(), Qt::LeftButton);
+    EXPECT_TRUE(saved);
+
+    // Compact width.
+    window->resize(720, 640);
+    QTest::qWait(300);
+    EXPECT_TRUE(window->grab().toImage().save(picturePath("window-compact-" + theme + ".png")));
+
+    ui::SettingsWindow* settings = app.openSettings();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings, 5000));
+    EXPECT_TRUE(settings->grab().toImage().save(picturePath("settings-sources-" + theme + ".png")));
+    settings->pages().setCurrentIndex(1);
+    QTest::qWait(50);
+    EXPECT_TRUE(settings->grab().toImage().save(picturePath("settings-renderer-" + theme + ".png")));
+    settings->pages().setCurrentIndex(2);
+    QTest::qWait(50);
+    EXPECT_TRUE(settings->grab().toImage().save(picturePath("settings-shortcuts-" + theme + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, AppPictures, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+}  // namespace

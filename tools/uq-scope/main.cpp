@@ -1,0 +1,147 @@
+// uq-scope: the waveform scope of a picture as a PNG, or its colour histogram as JSON, computed
+// on the GPU by the image kit (Vulkan; Mesa's lavapipe where there is no GPU).
+//
+//   uq-scope IN --out OUT.png [--type blend|parade|luma]
+//   uq-scope --histogram IN
+//
+// Exit status: 0 done; 2 bad arguments or a picture that cannot be read; 1 anything else (no
+// GPU device, a picture too large for it, an output that cannot be written).
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <glib.h>
+
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include "imaging/gpu/texture_transfer.h"
+#include "imaging/gpu/uq_metal_context.h"
+#include "imaging/gpu/uq_mtl_utils.h"
+#include "imaging/gpu/uq_waveform_scope_filter.h"
+#include "imaging/image_context.h"
+#include "imaging/image_encoding.h"
+#include "imaging/image_loading.h"
+#include "imaging/vips_runtime.h"
+
+namespace {
+
+using namespace imaging;
+
+constexpr int kFailed = 1;
+constexpr int kBadUse = 2;
+
+int say(int status, const std::string& message) {
+    std::string line = message;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    std::fprintf(stderr, "uq-scope: %s\n", line.c_str());
+    return status;
+}
+
+// The picture decoded to 8-bit RGBA: damage anywhere in the data shows up here, as one line
+// (libvips' own warnings about it are silenced in main).
+std::optional<Bitmap> readPicture(const std::string& path, const Image& image, std::string& why) {
+    try {
+        const vips::VImage rgba = toRgba8(image.pixels());
+        std::size_t length = 0;
+        void* memory = rgba.write_to_memory(&length);
+        std::vector<std::uint8_t> pixels(static_cast<std::uint8_t*>(memory), static_cast<std::uint8_t*>(memory) + length);
+        g_free(memory);
+        if (length != std::size_t(rgba.width()) * rgba.height() * 4) throw vips::VError("unexpected pixel layout");
+        return Bitmap(rgba.width(), rgba.height(), std::move(pixels));
+    } catch (const vips::VError& error) {
+        why = "cannot decode " + path + ": " + takeVipsError(error);
+        return std::nullopt;
+    }
+}
+
+void dropLibraryWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+int printHistogram(const std::string& path, const Image& picture) {
+    std::string why;
+    const std::optional<Bitmap> pixels = readPicture(path, picture, why);
+    if (!pixels) return say(kBadUse, why);
+    const auto context = UQMetalContext::defaultContext();
+    const auto queue = context->commandQueue();
+    if (!context->device() || !queue) return say(kFailed, "no Vulkan device with a compute queue");
+    const std::uint32_t side = context->device()->info().maxImageDimension2D;
+    if (static_cast<std::uint32_t>(pixels->width()) > side || static_cast<std::uint32_t>(pixels->height()) > side) {
+        return say(kFailed, fmt::format("{} is {} × {} pixels; the GPU takes at most {} per side", path, pixels->width(),
+                                        pixels->height(), side));
+    }
+    auto texture = textureFromBitmap(*queue, *pixels, PixelFormat::rgba8Unorm, textureUsageShaderRead);
+    if (!texture) return say(kFailed, texture.error().description());
+    const auto histogram = UQMTLUtils::histogramFromMTLTexture(*texture, context.get());
+    if (!histogram || histogram->size() != 255) return say(kFailed, "the GPU histogram failed");
+    std::string json = "[";
+    for (std::size_t k = 0; k < histogram->size(); ++k) {
+        const HistogramEntry& e = (*histogram)[k];
+        json += fmt::format("{}{{\"R\":{},\"G\":{},\"B\":{},\"A\":{}}}", k ? ",\n " : "", e.red, e.green, e.blue, e.alpha);
+    }
+    json += "]\n";
+    std::fputs(json.c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return say(kFailed, "cannot write the output");
+    return 0;
+}
+
+int writeScope(const std::string& path, const Image& picture, int type, const std::string& out) {
+    std::string why;
+    const std::optional<Bitmap> fitted = readPicture(path, UQWaveformScopeFilter::fittedForScope(picture), why);
+    if (!fitted) return say(kBadUse, why);
+    if (!UQMetalContext::defaultContext()->device()) return say(kFailed, "no Vulkan device with a compute queue");
+    std::string error;
+    const std::optional<Image> scope = UQWaveformScopeFilter::scope(imageFromBitmap(*fitted), type, &error);
+    if (!scope) return say(kFailed, error.empty() ? "the scope kernel did not run" : error);
+    const auto png = expanded::pngRepresentationUseCPU(*scope, true);
+    if (!png) return say(kFailed, "cannot encode the scope as PNG");
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    file.close();
+    if (!file) return say(kFailed, "cannot write " + out);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Draws the waveform scope of a picture on the GPU, or prints its colour histogram.", "uq-scope"};
+    std::string input, out, type = "blend";
+    bool histogram = false;
+    app.add_option("IN", input, "The picture (JPEG, PNG, TIFF, HEIF, WebP or GIF)")->required();
+    CLI::Option* outOption = app.add_option("--out", out, "Write the scope to this PNG file");
+    CLI::Option* typeOption = app.add_option("--type", type, "blend (the default: red, green and blue overlaid), "
+                                                             "parade (side by side) or luma")
+                                  ->check(CLI::IsMember({"blend", "parade", "luma"}));
+    app.add_flag("--histogram", histogram,
+                 "Print the picture's histogram as JSON instead: 255 entries {R, G, B, A} for levels 1 to 255")
+        ->excludes(outOption)
+        ->excludes(typeOption);
+    app.set_version_flag("--version", std::string("uq-scope ") + AREOLUX_VERSION);
+    try {
+        app.parse(argc, argv);
+        if (!histogram && out.empty()) throw CLI::RequiredError("--out (or --histogram)");
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        return say(kBadUse, error.what());
+    }
+
+    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, dropLibraryWarning, nullptr);
+    const ImageLoadResult loaded = loadImageFile(input);
+    if (!loaded.ok()) {
+        // The loader's message often begins with the path already.
+        const bool named = loaded.error.rfind(input, 0) == 0;
+        return say(kBadUse, "cannot read " + (named ? loaded.error : input + (loaded.error.empty() ? "" : ": " + loaded.error)));
+    }
+    if (histogram) return printHistogram(input, loaded.image);
+    const int scopeType = type == "parade" ? 1 : type == "luma" ? 2 : 0;
+    return writeScope(input, loaded.image, scopeType, out);
+}
