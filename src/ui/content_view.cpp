@@ -46,13 +46,13 @@ QWidget* makeHeader(QWidget* parent)
     return header;
 }
 
-QFrame* makeHairline(QWidget* parent, Qt::Orientation orientation)
+// A one-point line in the separator colour of the theme in use.
+QWidget* makeHairline(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    if (orientation == Qt::Horizontal) line->setFixedHeight(1);
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setBackgroundRole(QPalette::Mid);
+    line->setAutoFillBackground(true);
     return line;
 }
 
@@ -156,7 +156,7 @@ QWidget* ContentView::buildSidebar()
     buildCategoriesMenu();
 
     column->addWidget(header);
-    column->addWidget(makeHairline(sidebar, Qt::Horizontal));
+    column->addWidget(makeHairline(sidebar));
     list_ = new LandmarkListView(*model_, thumbnails_, sidebar);
     column->addWidget(list_, 1);
     connect(list_, &LandmarkListView::landmarkChosen, this, [this](int row) {
