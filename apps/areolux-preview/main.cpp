@@ -18,6 +18,7 @@
 #include <optional>
 #include <variant>
 
+#include "platform/commandline/qt_command_line.h"
 #include "platform/preview/document_preview.h"
 #include "platform/preview/preview_content.h"
 #include "platform/preview/preview_snapshot.h"
@@ -50,14 +51,9 @@ struct Request {
 };
 
 // The command line read and checked, with no display needed: help, version and mistakes are
-// answered here. Exits the process for help and version.
-std::variant<Request, int> readCommandLine(QCoreApplication& app) {
+// answered here with the status to exit with.
+std::variant<Request, int> readCommandLine(int argc, char** argv) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Shows a picture (JPEG, PNG, GIF, TIFF, WebP, HEIF) or a 3D model (USDZ, or a USD text layer) as Areolux's file "
-        "preview does. Drag to turn a model, wheel or pinch to zoom, double click to reset; Escape or Space closes."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption snapshot(QStringLiteral("snapshot"),
                                       QStringLiteral("Draw what the preview would show into <OUT.png> and exit, without a window."),
                                       QStringLiteral("OUT.png"));
@@ -66,10 +62,14 @@ std::variant<Request, int> readCommandLine(QCoreApplication& app) {
     parser.addOption(snapshot);
     parser.addOption(size);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file to preview."));
-
-    if (!parser.parse(app.arguments())) return fail(2, parser.errorText());
-    if (parser.isSet(help)) parser.showHelp(0);
-    if (parser.isSet(version)) parser.showVersion();
+    if (const auto status = platform::commandline::parseQt(
+            parser, QStringLiteral("areolux-preview"),
+            QStringLiteral("Shows a picture (JPEG, PNG, GIF, TIFF, WebP, HEIF) or a 3D model (USDZ, or a USD text layer) "
+                           "as Areolux's file preview does. Drag to turn a model, wheel or pinch to zoom, double click to "
+                           "reset; Escape or Space closes."),
+            argc, argv)) {
+        return *status;
+    }
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return fail(2, files.isEmpty() ? QStringLiteral("no file given") : QStringLiteral("give one file, not %1").arg(files.size()));
@@ -89,11 +89,6 @@ std::variant<Request, int> readCommandLine(QCoreApplication& app) {
     return request;
 }
 
-void nameApplication() {
-    QCoreApplication::setApplicationName(QStringLiteral("areolux-preview"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(AREOLUX_VERSION));
-}
-
 int snapshot(int argc, char** argv, const Request& request, const platform::preview::PreviewContent& content) {
     // Without a display the snapshot draws on Qt's offscreen platform: pictures need nothing
     // more, a model needs OpenGL, which here comes with a display.
@@ -102,7 +97,6 @@ int snapshot(int argc, char** argv, const Request& request, const platform::prev
     if (headless) qputenv("QT_QPA_PLATFORM", "offscreen");
     scene::useSceneSurfaceFormatByDefault();
     QGuiApplication app(argc, argv);
-    nameApplication();
     QString error;
     const QImage image = platform::preview::renderPreviewSnapshot(content, request.size, &error);
     if (image.isNull())
@@ -116,7 +110,6 @@ int snapshot(int argc, char** argv, const Request& request, const platform::prev
 int window(int argc, char** argv, const Request& request) {
     scene::useSceneSurfaceFormatByDefault();
     QApplication app(argc, argv);
-    nameApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Areolux Preview"));
     platform::preview::DocumentPreview preview;
     bool refused = false;
@@ -142,8 +135,7 @@ int main(int argc, char** argv) {
     {
         // Checked before any display is opened, so that mistakes and refusals need none.
         QCoreApplication app(argc, argv);
-        nameApplication();
-        auto read = readCommandLine(app);
+        auto read = readCommandLine(argc, argv);
         if (const int* status = std::get_if<int>(&read)) return *status;
         request = std::get<Request>(read);
         if (request.snapshot) {

@@ -12,16 +12,15 @@
 #include "app/areolux_app.h"
 #include "catalogue/mars_data_manager.h"
 #include "imaging/cached_memory_image.h"
-#include "platform/resources/resource_directory.h"
 #include "globe/view/details_scene_view.h"
 #include "globe/view/mars_view.h"
+#include "platform/commandline/qt_command_line.h"
+#include "platform/resources/resource_directory.h"
 #include "platform/scene/gl/scene_view.h"
 #include "platform/scene/gl/surface_format.h"
 #include "ui/areolux_window.h"
 
 namespace {
-
-constexpr int kUsageExit = 2;
 
 long residentMegabytes()
 {
@@ -33,23 +32,6 @@ long residentMegabytes()
     return 0;
 }
 
-// Options Qt itself takes on every program (-platform xcb, -style Fusion, …) are accepted and
-// left to QApplication; they are not listed in --help.
-void addQtOptions(QCommandLineParser& parser)
-{
-    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "display", "style", "stylesheet",
-                             "qwindowgeometry", "qwindowtitle", "qwindowicon", "session"}) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char* name : {"reverse", "nograb", "dograb", "sync"}) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -57,40 +39,21 @@ int main(int argc, char** argv)
     QElapsedTimer sinceStart;
     sinceStart.start();
 
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Areolux, a reference atlas of Mars: the planet as a 3D globe with "
-                                                    "its named places, map layers, and the moons Phobos and Deimos."));
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
     // For the start-up benchmark: report the time to the globe's first frame on screen, then quit.
     QCommandLineOption startupReport(QStringLiteral("startup-report"));
     startupReport.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(help);
-    parser.addOption(version);
     parser.addOption(startupReport);
-    addQtOptions(parser);
-
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "areolux: %s (see areolux --help)\n", qPrintable(parser.errorText()));
-        return kUsageExit;
+    if (const auto status = platform::commandline::parseQt(
+            parser, QStringLiteral("areolux"),
+            QStringLiteral("Areolux, a reference atlas of Mars: the planet as a 3D globe with its named places, map "
+                           "layers, and the moons Phobos and Deimos."),
+            argc, argv)) {
+        return *status;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "areolux: unexpected argument '%s' (see areolux --help)\n",
-                     qPrintable(parser.positionalArguments().front()));
-        return kUsageExit;
-    }
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::printf("areolux %s\n", AREOLUX_VERSION);
-        return 0;
+        return platform::commandline::qtUsageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front()));
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
@@ -105,8 +68,8 @@ int main(int argc, char** argv)
     scene::useSceneSurfaceFormatByDefault();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Areolux"));
-    QApplication::setApplicationVersion(QStringLiteral(AREOLUX_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("areolux"));
+    // The launcher entry and icon of the installed program (desktop/org.areolux.Areolux.*).
+    QApplication::setDesktopFileName(QStringLiteral("org.areolux.Areolux"));
     const qint64 applicationMs = sinceStart.elapsed();
 
     app::AreoluxApp areolux(MarsDataManager::shared(), imaging::CachedMemoryImage::shared());

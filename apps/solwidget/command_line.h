@@ -9,10 +9,11 @@
 #include "platform/widgetkit/widget_family.h"
 #include "widget/simple_entry.h"
 
+#include <QCommandLineParser>
+
 #include <optional>
 #include <string>
 #include <variant>
-#include <vector>
 
 namespace solwidget {
 
@@ -35,20 +36,21 @@ struct PrintCommand {
     std::optional<double> at;
 };
 
-struct HelpCommand {};
-
-// A parse error: one line for stderr.
+// A mistake: one line for stderr, naming the argument.
 struct UsageError {
     std::string message;
 };
 
-using Command = std::variant<HostCommand, RenderCommand, PrintCommand, HelpCommand, UsageError>;
+using Command = std::variant<HostCommand, RenderCommand, PrintCommand, UsageError>;
 
-Command parseCommandLine(const std::vector<std::string>& arguments);  // without the program name
+// The program's description and options, for the help and for parsing.
+extern const char* const kDescription;
+void addOptions(QCommandLineParser& parser);
+
+// The command a parsed command line asks for, its values checked.
+Command readCommand(const QCommandLineParser& parser);
 
 // "2024-01-01T00:00:00Z", with optional fraction and offset; without an offset it is UTC.
 std::optional<double> parseInstant(const std::string& text);
-
-extern const char* const kUsage;
 
 }  // namespace solwidget

@@ -2,6 +2,8 @@
 
 #include "command_line.h"
 
+#include "platform/commandline/qt_command_line.h"
+#include "platform/widgetkit/autostart_entry.h"
 #include "platform/widgetkit/instance_store.h"
 #include "platform/widgetkit/view.h"
 #include "platform/widgetkit/widget_window.h"
@@ -9,6 +11,7 @@
 #include "widget/mars_day_entry_view.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QLockFile>
@@ -21,7 +24,20 @@ namespace {
 
 using namespace platform::widgetkit;
 
-constexpr int kUsageExit = 2;
+// The desktop entry and icon name of the installed program.
+constexpr const char* kDesktopId = "org.areolux.SolWidget";
+
+// The instance's login item: this very program, started again on this instance.
+AutostartEntry autostartEntry(const std::string& instance) {
+    AutostartLaunch launch;
+    launch.program = QCoreApplication::applicationFilePath().toStdString();
+    launch.arguments = {"--instance", instance};
+    launch.name = instance == "default" ? "SolWidget" : "SolWidget (" + instance + ")";
+    launch.comment = "The sol and local time of a Mars rover on the desktop";
+    launch.icon = kDesktopId;
+    return AutostartEntry(AutostartEntry::defaultDirectory() / (std::string(kDesktopId) + "." + instance + ".desktop"),
+                          std::move(launch));
+}
 
 double nowOr(const std::optional<double>& at) { return at.value_or(SystemClock().now()); }
 
@@ -54,8 +70,8 @@ int host(int argc, char** argv, const solwidget::HostCommand& command) {
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("solwidget"));
     QApplication::setQuitOnLastWindowClosed(true);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
 
     const widget::MarsDayBundle bundle;
     const auto widgets = bundle.body();
@@ -84,7 +100,8 @@ int host(int argc, char** argv, const solwidget::HostCommand& command) {
     }
 
     const SystemClock clock;
-    WidgetWindow window(configuration, store, command.instance, loaded.configuration, clock);
+    WidgetWindow window(configuration, store, command.instance, loaded.configuration, clock,
+                        autostartEntry(command.instance));
     window.show();
     return app.exec();
 }
@@ -92,15 +109,15 @@ int host(int argc, char** argv, const solwidget::HostCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const auto command = solwidget::parseCommandLine(args);
-    if (const auto* error = std::get_if<solwidget::UsageError>(&command)) {
-        std::fprintf(stderr, "solwidget: %s (see solwidget --help)\n", error->message.c_str());
-        return kUsageExit;
+    QCommandLineParser parser;
+    solwidget::addOptions(parser);
+    if (const auto status = platform::commandline::parseQt(parser, QStringLiteral("solwidget"),
+                                                           QString::fromUtf8(solwidget::kDescription), argc, argv)) {
+        return *status;
     }
-    if (std::holds_alternative<solwidget::HelpCommand>(command)) {
-        std::fputs(solwidget::kUsage, stdout);
-        return 0;
+    const auto command = solwidget::readCommand(parser);
+    if (const auto* error = std::get_if<solwidget::UsageError>(&command)) {
+        return platform::commandline::qtUsageError(QString::fromStdString(error->message));
     }
     if (const auto* p = std::get_if<solwidget::PrintCommand>(&command)) return print(*p);
     if (const auto* r = std::get_if<solwidget::RenderCommand>(&command)) return render(argc, argv, *r);

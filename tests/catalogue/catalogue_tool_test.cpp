@@ -1,5 +1,6 @@
 // The catalogue tool as a user runs it: its output and its exit status.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -14,13 +15,16 @@ ProgramRun run(const std::vector<std::string>& args) {
     return runCommand(command);
 }
 
+// The answer's JSON, parsed; the numbers are the parser's doubles to the last bit.
+nlohmann::json json(const ProgramRun& r) { return nlohmann::json::parse(r.out); }
+
 TEST(CatalogueTool, ParsesPositionsIncludingTextsThatStartWithAMinus) {
-    EXPECT_EQ(run({"parse-location", "12.3N, 45.6E"}).out,
-              "{\"latitude\": -12.300000190734863, \"longitude\": 135.59999847412109}\n");
+    EXPECT_EQ(json(run({"parse-location", "12.3N, 45.6E"})),
+              nlohmann::json::parse(R"({"latitude": -12.300000190734863, "longitude": 135.59999847412109})"));
     ProgramRun minus = run({"parse-location", "-12.3, 45.6"});
     EXPECT_EQ(minus.status, 0);
-    EXPECT_EQ(minus.out, "{\"latitude\": -12.300000190734863, \"longitude\": 45.599998474121094}\n");
-    EXPECT_EQ(run({"parse-location", "12.3N"}).out, "{\"malformed\": true}\n");
+    EXPECT_EQ(json(minus), nlohmann::json::parse(R"({"latitude": -12.300000190734863, "longitude": 45.599998474121094})"));
+    EXPECT_EQ(json(run({"parse-location", "12.3N"})), nlohmann::json::parse(R"({"malformed": true})"));
 }
 
 TEST(CatalogueTool, DumpsTheShippedCatalogueAsOneJsonLine) {
@@ -35,7 +39,7 @@ TEST(CatalogueTool, DumpsTheShippedCatalogueAsOneJsonLine) {
 TEST(CatalogueTool, ABrokenDatabaseIsAnAnswerNotAnError) {
     ProgramRun r = run({"dump", "--db", "/nonexistent/regions.db"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "{\"categories\":[],\"maps\":[],\"landmarksByCategory\":[]}\n");
+    EXPECT_EQ(json(r), nlohmann::json::parse(R"({"categories":[],"maps":[],"landmarksByCategory":[]})"));
 }
 
 TEST(CatalogueTool, BadCommandLinesExitWithStatusTwo) {

@@ -22,9 +22,9 @@ TEST(Uq3dExport, MeshAsJsonAndObj) {
     const ProgramRun json = runExport("cylinder 1 1 1 1 1");
     EXPECT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out,
-              "{\"vertices\": [0, -0.5, 1, 0, 0, 1, 0, 1, 1.74845553e-07, -0.5, 1, 1.74845553e-07, 0, 1, 1, 1, "
-              "0, 0.5, 1, 0, 0, 1, 0, 0, 1.74845553e-07, 0.5, 1, 1.74845553e-07, 0, 1, 1, 0], "
-              "\"indices\": [0, 1, 2, 2, 1, 3], \"numberOfVertices\": 4, \"numberOfElements\": 6}\n");
+              "{\"vertices\":[0.0,-0.5,1.0,0.0,0.0,1.0,0.0,1.0,1.7484555e-07,-0.5,1.0,1.7484555e-07,0.0,1.0,1.0,1.0,"
+              "0.0,0.5,1.0,0.0,0.0,1.0,0.0,0.0,1.7484555e-07,0.5,1.0,1.7484555e-07,0.0,1.0,1.0,0.0],"
+              "\"indices\":[0,1,2,2,1,3],\"numberOfVertices\":4,\"numberOfElements\":6}\n");
     EXPECT_EQ(json.err, "");
 
     const ProgramRun obj = runExport("--format obj cylinder 1 1 1 1 1");
@@ -40,20 +40,20 @@ TEST(Uq3dExport, MeshAsJsonAndObj) {
 TEST(Uq3dExport, MathSelectors) {
     struct Case { const char* arguments; const char* output; };
     const Case cases[] = {
-        {"vectorFromTheta:phi:orbit: 30 60 10", "[2.5, -8.66025448, 4.33012676]\n"},
-        {"modAngle: -725", "355\n"},
+        {"vectorFromTheta:phi:orbit: 30 60 10", "[2.5,-8.6602545,4.330127]\n"},
+        {"modAngle: -725", "355.0\n"},
         {"UQMath.modAngle: -30.7", "330\n"},
-        {"shortestAngleBetween:and: 10 350", "-340\n"},
-        {"angleFromPoint: -1 0", "270\n"},
-        {"angleBetweenVectorA:vectorB: 0 1 0 1 0 0", "90\n"},
-        {"intersectLinesPointA:pointB:pointC:pointD: 0 0 2 2 0 2 2 0", "[1, 1]\n"},
-        {"UQMath.intersectLinesPointA:pointB:pointC:pointD: 0 0 2 0 0 1 2 1", "[Infinity, Infinity]\n"},
+        {"shortestAngleBetween:and: 10 350", "-340.0\n"},
+        {"angleFromPoint: -1 0", "270.0\n"},
+        {"angleBetweenVectorA:vectorB: 0 1 0 1 0 0", "90.0\n"},
+        {"intersectLinesPointA:pointB:pointC:pointD: 0 0 2 2 0 2 2 0", "[1.0,1.0]\n"},
+        {"UQMath.intersectLinesPointA:pointB:pointC:pointD: 0 0 2 0 0 1 2 1", "[null,null]\n"},  // JSON has no infinity
         {"sphereLineIntersectionLineFrom:lineTo:sphereCenter:radius:intersection1:intersection2: -5 0 0 5 0 0 0 0 0 2",
-         "[2, 2, 0, 0, -2, 0, 0]\n"},
-        {"SCNMatrix4MultMatrix:vector: 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 1 -2 3 -4", "[1, -2, 3, -4]\n"},
+         "[2,2.0,0.0,0.0,-2.0,0.0,0.0]\n"},
+        {"SCNMatrix4MultMatrix:vector: 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 1 -2 3 -4", "[1.0,-2.0,3.0,-4.0]\n"},
         {"ortho:right:bottom:top:near:far:zoom:orientation: -1 1 -1 1 1 10 1 4",
-         "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]\n"},
-        {"UQ3DDegreesToRadians 180", "3.14159274\n"},
+         "[0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0]\n"},
+        {"UQ3DDegreesToRadians 180", "3.1415927\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runExport(std::string("math ") + c.arguments);
@@ -66,11 +66,13 @@ TEST(Uq3dExport, BadArgumentsGiveOneErrorLineAndStatus2) {
     struct Case { const char* arguments; const char* message; };
     const Case cases[] = {
         {"", "no primitive given"},
+        {"sphere 1 4 2 --format obj --format json", "--format"},
+        {"math --format obj modAngle: 3", "math prints JSON only"},
         {"sphere 1 0 2", "UQ3DSphere: longs must be at least 1 (got 0); the mesh is empty"},
         {"cone 1 1", "cone takes 6 arguments"},
         {"sphere 1 x 2", "argument 2 \"x\" is not a whole number"},
         {"cylinder 1 1 8 1 2", "argument 5 \"2\" is not 0 or 1"},
-        {"teapot 1", "unknown primitive \"teapot\""},
+        {"teapot 1", "unexpected argument \"teapot\""},
         {"sphere 1 4 2 --format xml", "unknown format \"xml\""},
         {"sphere 1 4 2 --colour", "unknown option \"--colour\""},
         {"math nosuch: 1", "unknown math selector \"nosuch:\""},

@@ -1,6 +1,7 @@
 #include "mars_time_cli.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 
@@ -70,7 +71,7 @@ TEST(MarsTimeCli, BadArgumentsGetOneLineNamingTheArgumentAndStatusTwo) {
         std::vector<std::string_view> arguments;
         const char* mentions;
     } cases[] = {
-        {{"--at"}, "--at needs a value"},
+        {{"--at"}, "--at: 1 required TIME missing"},
         {{"--at", "--json"}, "--at: expected an ISO 8601"},
         {{"--at", "2024-13-01T00:00:00Z"}, "--at: expected"},
         {{"--at", "2023-02-29T00:00:00Z"}, "--at: expected"},
@@ -86,12 +87,12 @@ TEST(MarsTimeCli, BadArgumentsGetOneLineNamingTheArgumentAndStatusTwo) {
         {{"--at", "@nan"}, "--at: expected"},
         {{"--at", "@inf"}, "--at: expected"},
         {{"--at", "@1e300"}, "--at: \"@1e300\" lies outside"},
-        {{"--at", "2024-01-01T00:00:00Z", "--at", "2024-01-02T00:00:00Z"}, "--at is given more"},
-        {{"--west-longitude"}, "--west-longitude needs a value"},
+        {{"--at", "2024-01-01T00:00:00Z", "--at", "2024-01-02T00:00:00Z"}, "--at: At Most 1 required but received 2"},
+        {{"--west-longitude"}, "--west-longitude: 1 required"},
         {{"--west-longitude", "east"}, "--west-longitude: expected degrees"},
         {{"--west-longitude", "400"}, "--west-longitude: expected degrees"},
         {{"--west-longitude", "0x10"}, "--west-longitude: expected degrees"},
-        {{"--from-msl", "1", "2", "3"}, "--from-msl needs four values"},
+        {{"--from-msl", "1", "2", "3"}, "--from-msl: At least 4 required"},
         {{"--from-msl", "x", "0", "0", "0"}, "--from-msl: SOL must be an integer, got \"x\""},
         {{"--from-msl", "99999999999", "0", "0", "0"}, "--from-msl: SOL"},
         {{"--from-msl", "1", "1.5", "0", "0"}, "--from-msl: HOURS"},
@@ -99,7 +100,8 @@ TEST(MarsTimeCli, BadArgumentsGetOneLineNamingTheArgumentAndStatusTwo) {
         {{"--from-msl", "1", "0", "0", "1e400"}, "--from-msl: SECONDS"},
         {{"--from-msl", "400000", "0", "0", "0"}, "lies outside the years 1800 to 3000"},
         {{"--from-msl", "0", "0", "0", "0", "--at", "2024-01-01T00:00:00Z"},
-         "--from-msl cannot be combined with --at"},
+         "--at excludes --from-msl"},
+        {{"--from-msl", "0", "0", "0", "0", "--west-longitude", "3"}, "--west-longitude excludes --from-msl"},
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"today"}, "unexpected argument \"today\""},
     };
@@ -143,27 +145,40 @@ TEST(MarsTimeCli, ShowsTheRoversAndCoordinatedMarsTime) {
 TEST(MarsTimeCli, JsonCarriesEveryFieldAtFullPrecisionAndTheLabels) {
     const Result r = runCli({"--at", "2024-01-01T00:00:00Z", "--json"}, 0);
     EXPECT_EQ(r.status, EXIT_OK);
-    EXPECT_EQ(r.out,
-              "{\"jdut\": 2460310.5, \"tt_utc_diff\": 69.183999999999997, "
-              "\"jdtt\": 2460310.5008007409, \"deltaJ2000\": 8765.5008007409051, "
-              "\"marsMeanAnomaly\": 4612.69130372985, "
-              "\"angleFictiousMeanSun\": 4863.8453148189828, \"pbs\": 0.010826938703744205, "
-              "\"v_M_diff\": -10.274670290752073, \"ls\": 4853.5706445282303, "
-              "\"eot\": 9.6675237003571795, \"msd\": 53322.593094876596, "
-              "\"mtc\": 14.234277038369328, \"lmst\": 14.234277038369328, "
-              "\"ltst\": 14.87877861839314, \"labels\": {"
-              "\"opportunity\": {\"sol\": \"7087\", \"time\": \"13:12\"}, "
-              "\"curiosity\": {\"sol\": \"4053\", \"time\": \"23:23\"}, "
-              "\"perseverance\": {\"sol\": \"1018\", \"time\": \"19:23\"}}}\n");
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);  // one line
+    // Every number reads back to the very double that was computed.
+    const nlohmann::ordered_json expected = nlohmann::ordered_json::parse(
+        "{\"jdut\": 2460310.5, \"tt_utc_diff\": 69.183999999999997, "
+        "\"jdtt\": 2460310.5008007409, \"deltaJ2000\": 8765.5008007409051, "
+        "\"marsMeanAnomaly\": 4612.69130372985, "
+        "\"angleFictiousMeanSun\": 4863.8453148189828, \"pbs\": 0.010826938703744205, "
+        "\"v_M_diff\": -10.274670290752073, \"ls\": 4853.5706445282303, "
+        "\"eot\": 9.6675237003571795, \"msd\": 53322.593094876596, "
+        "\"mtc\": 14.234277038369328, \"lmst\": 14.234277038369328, "
+        "\"ltst\": 14.87877861839314, \"labels\": {"
+        "\"opportunity\": {\"sol\": \"7087\", \"time\": \"13:12\"}, "
+        "\"curiosity\": {\"sol\": \"4053\", \"time\": \"23:23\"}, "
+        "\"perseverance\": {\"sol\": \"1018\", \"time\": \"19:23\"}}}");
+    EXPECT_EQ(nlohmann::ordered_json::parse(r.out), expected);
     // The same instant as seconds since 1970, at 45 degrees east.
     const Result east = runCli({"--at", "@1704067200", "--west-longitude", "-45", "--json"}, 0);
-    EXPECT_NE(east.out.find("\"lmst\": 17.234277038369"), std::string::npos) << east.out;
+    EXPECT_NEAR(nlohmann::json::parse(east.out)["lmst"].get<double>(), 17.234277038369, 1e-11) << east.out;
 }
 
 TEST(MarsTimeCli, FromMslGivesTheUtcInstant) {
-    EXPECT_EQ(runCli({"--from-msl", "0", "15", "3", "4.0", "--json"}).out,
-              "{\"utc_seconds\": 1344230276.2596755, \"utc\": \"2012-08-06T05:17:56Z\"}\n");
+    EXPECT_EQ(nlohmann::ordered_json::parse(runCli({"--from-msl", "0", "15", "3", "4.0", "--json"}).out),
+              nlohmann::ordered_json::parse("{\"utc_seconds\": 1344230276.2596755, \"utc\": \"2012-08-06T05:17:56Z\"}"));
     EXPECT_EQ(runCli({"--from-msl", "0", "15", "3", "4"}).out, "2012-08-06T05:17:56Z\n");
+}
+
+TEST(MarsTimeCli, HelpAndVersionFollowTheConvention) {
+    const Result help = runCli({"--help"});
+    EXPECT_EQ(help.status, EXIT_OK);
+    EXPECT_NE(help.out.find("--from-msl"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const Result version = runCli({"--version"});
+    EXPECT_EQ(version.status, EXIT_OK);
+    EXPECT_TRUE(version.out.starts_with("mars-time ")) << version.out;
 }
 
 TEST(MarsTimeProgram, ReportsBadArgumentsWithStatusTwo) {
@@ -185,7 +200,9 @@ TEST(MarsTimeProgram, JsonIsTheLastLineAfterTheLeapSecondDiagnostic) {
     EXPECT_EQ(r.status, 0);
     ASSERT_TRUE(r.out.starts_with("No lookup table value for date 1960-05-01 00:00:00 +0000\n"));
     const std::size_t lastLine = r.out.rfind('\n', r.out.size() - 2) + 1;
-    EXPECT_TRUE(r.out.substr(lastLine).starts_with("{\"jdut\": 2437055.5, \"tt_utc_diff\": 32.18"));
+    const auto json = nlohmann::json::parse(r.out.substr(lastLine));
+    EXPECT_EQ(json["jdut"], 2437055.5);
+    EXPECT_NEAR(json["tt_utc_diff"].get<double>(), 32.18, 0.01);
     EXPECT_EQ(r.out.back(), '\n');
 }
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "platform/resources/resource_directory.h"
-#include "platform/scene/json_value.h"
 #include "platform/scene/particle_system.h"
 #include "platform/scene/vector_math.h"
 
@@ -55,7 +54,9 @@ TEST(ParticleSystem, RejectsInvalidFilesWithAReason) {
         const char* text;
         const char* reason;
     } cases[] = {
-        {"", "unexpected end"},
+        {"", "end of input"},
+        {R"({"lifeSpan": 1)", "unexpected end of input"},
+        {"{\"image\": \"sp\xffrk\"}", "invalid string"},
         {"[1, 2]", "not a JSON object"},
         {R"({"birthRate": -1})", "birthRate"},
         {R"({"birthRate": "many"})", "birthRate"},
@@ -64,18 +65,22 @@ TEST(ParticleSystem, RejectsInvalidFilesWithAReason) {
         {R"({"emitter": 3})", "emitter"},
         {R"({"image": "../../etc/passwd"})", "image"},
         {R"({"version": 2})", "version"},
-        {R"({"size": 1e999})", "out of range"},
-        {R"({"lifeSpan": 1,})", "expected a key"},
+        {R"({"size": 1e999})", "overflow"},
+        {R"({"lifeSpan": 1,})", "object key"},
+        {R"({"size": 1} trailing)", "expected end of input"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(ParticleSystem::fromJson(c.text, &error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
     }
-    std::string deep(200, '[');
-    std::string error;
-    EXPECT_FALSE(json::parse(deep, &error));
-    EXPECT_NE(error.find("too deep"), std::string::npos);
+    // Nesting is refused at a fixed depth, however long the text, before anything deep is built.
+    for (const std::string& deep : {std::string(200, '['), std::string(500000, '[') + std::string(500000, ']'),
+                                    R"({"emitter": )" + std::string(100, '[') + std::string(100, ']') + "}"}) {
+        std::string error;
+        EXPECT_FALSE(ParticleSystem::fromJson(deep, &error));
+        EXPECT_NE(error.find("too deep"), std::string::npos) << error;
+    }
 }
 
 TEST(ParticleSystem, LoadsByNameFromTheResourceDirectory) {

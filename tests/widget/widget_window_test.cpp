@@ -9,8 +9,15 @@
 #include "widget/mars_day_configuration_intent.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include "program_run.h"
+
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +114,60 @@ TEST_F(WidgetWindowTest, DraggingMovesTheWindowAndKeepsThePosition) {
     EXPECT_EQ(window->pos(), QPoint(140, 140));
     ASSERT_TRUE(stored().position.has_value());
     EXPECT_EQ(*stored().position, std::make_pair(140, 140));
+}
+
+// Right-clicks the window and clicks the menu item titled `title` once the menu is up; returns
+// whether the item was checked when the menu showed it, or nothing when there was no such item.
+std::optional<bool> chooseFromContextMenu(QWidget& window, const QString& title) {
+    std::optional<bool> wasChecked;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() != title) continue;
+            wasChecked = action->isChecked();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return;
+        }
+        menu->close();
+    });
+    // Through the window system, as a real click arrives, so that Qt makes the context menu event.
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, QPoint(60, 60));
+    // Platforms that open the menu on release have it open now; the others had it at the press.
+    QCoreApplication::processEvents();
+    return wasChecked;
+}
+
+TEST_F(WidgetWindowTest, StartAtLoginAddsAndRemovesTheInstancesAutostartEntry) {
+    const std::filesystem::path file =
+        std::filesystem::path(dir_.path().toStdString()) / "autostart" / "org.areolux.SolWidget.desk.desktop";
+    auto window = std::make_unique<WidgetWindow>(
+        configuration_, store_, "desk", InstanceConfiguration{"MarsDay", WidgetFamily::systemSmall, std::nullopt, {}},
+        clock_, AutostartEntry(file, {"/usr/bin/solwidget", {"--instance", "desk"}, "SolWidget (desk)", "", "org.areolux.SolWidget"}));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    EXPECT_EQ(chooseFromContextMenu(*window, "Start at Login"), std::optional(false));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(window->startsAtLogin());
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Exec=\"/usr/bin/solwidget\" \"--instance\" \"desk\"\n"), std::string::npos) << text.str();
+    const ProgramRun check = runCommand(std::string(DESKTOP_FILE_VALIDATE) + " " + shellQuoted(file.string()));
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    // The menu shows the item checked, and choosing it again takes the entry away.
+    EXPECT_EQ(chooseFromContextMenu(*window, "Start at Login"), std::optional(true));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(window->startsAtLogin());
+}
+
+TEST_F(WidgetWindowTest, WithoutALoginItemTheMenuOffersNone) {
+    auto window = open({"MarsDay", WidgetFamily::systemSmall, std::nullopt, {}});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(chooseFromContextMenu(*window, "Start at Login"), std::nullopt);
 }
 
 TEST(ConfigurationSheet, OffersTheDefinitionsCasesAndReportsEveryChoice) {

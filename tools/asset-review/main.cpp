@@ -20,6 +20,7 @@
 #include "asset-kit/canvas.h"
 #include "dot_looks.h"
 #include "moon_mesh.h"
+#include "platform/commandline/cli_command_line.h"
 
 namespace fs = std::filesystem;
 using vips::VImage;
@@ -118,12 +119,16 @@ VImage labelled(VImage tile, const std::string& caption) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: asset-review <resources dir> <output dir>\n");
-        return 2;
-    }
+    std::string resourcesDir, outputDir;
+    const auto app = platform::commandline::makeApp(
+        "asset-review", "Writes one contact-sheet PNG of the generated pictures (maps with a 30 degree graticule, "
+                        "legends, normal map, dots, labels, placeholder, moons) as OUTPUT/asset-contact-sheet.png, "
+                        "plus a larger preview of each map.");
+    app->add_option("RESOURCES", resourcesDir, "The resource directory")->required();
+    app->add_option("OUTPUT", outputDir, "The directory to write the sheet into")->required();
+    if (const auto status = platform::commandline::parse(*app, argc, argv)) return *status;
     if (VIPS_INIT(argv[0])) return 1;
-    const fs::path resources = argv[1], out = argv[2];
+    const fs::path resources = resourcesDir, out = outputDir;
     fs::create_directories(out);
     try {
         std::vector<VImage> tiles;

@@ -6,73 +6,78 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "catalogue/location_parser.h"
 #include "catalogue/mars_data_manager.h"
-#include "json_writer.h"
+#include "platform/commandline/cli_command_line.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: catalogue-tool dump --db FILE | parse-location TEXT | stats";
+using Json = nlohmann::ordered_json;
 
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "catalogue-tool: %s\n%s\n", message.c_str(), kUsage);
-    return 2;
+Json text(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
+
+Json landmarkJson(const MarsLandmark& l) {
+    return {{"index", l._index()},
+            {"category", text(l._category())},
+            {"location", text(l._location())},
+            {"size", text(l._size())},
+            {"namedFor", text(l._namedFor())},
+            {"type", text(l._type())},
+            {"namedIn", text(l._namedIn())},
+            {"feature", text(l._feature())},
+            {"longDescription", text(l._longDescription())},
+            {"imageName", text(l._imageName())},
+            {"latitude", l._latitude()},
+            {"longitude", l._longitude()}};
 }
 
-std::string landmarkJson(const MarsLandmark& l) {
-    return fmt::format(
-        R"({{"index":{},"category":{},"location":{},"size":{},"namedFor":{},"type":{},"namedIn":{},"feature":{},)"
-        R"("longDescription":{},"imageName":{},"latitude":{},"longitude":{}}})",
-        l._index(), jsonText(l._category()), jsonText(l._location()), jsonText(l._size()), jsonText(l._namedFor()),
-        jsonText(l._type()), jsonText(l._namedIn()), jsonText(l._feature()), jsonText(l._longDescription()),
-        jsonText(l._imageName()), jsonNumber(l._latitude()), jsonNumber(l._longitude()));
+// One line of JSON. Texts from the database that are not valid UTF-8 keep their valid parts;
+// each invalid byte becomes U+FFFD, so the line always parses.
+void printJson(const Json& json) {
+    std::printf("%s\n", json.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
 }
 
 int dump(const std::string& file) {
     MarsDataManager loader([file] { return std::optional<std::filesystem::path>(file); });
-    auto categories = loader.fetchCategories(MarsDataManager::categoriesStatement);
-    auto maps = loader.fetchMaps(MarsDataManager::mapsStatement);
-    std::vector<std::vector<MarsLandmark>> byCategory;
-    for (std::size_t i = 0; i < categories.size(); ++i) byCategory.push_back(loader.landmarksInCategory(static_cast<int>(i)));
+    const auto categories = loader.fetchCategories(MarsDataManager::categoriesStatement);
+    const auto maps = loader.fetchMaps(MarsDataManager::mapsStatement);
 
-    std::string json = R"({"categories":[)";
-    for (std::size_t i = 0; i < categories.size(); ++i)
-        json += fmt::format(R"({}{{"index":{},"type":{},"displayType":{}}})", i ? "," : "", categories[i]._index,
-                            jsonText(categories[i]._type), jsonText(categories[i]._displayType));
-    json += R"(],"maps":[)";
-    for (std::size_t i = 0; i < maps.size(); ++i)
-        json += fmt::format(R"({}{{"index":{},"type":{},"displayType":{},"fileName":{}}})", i ? "," : "", maps[i]._index,
-                            jsonText(maps[i]._type), jsonText(maps[i]._displayType), jsonText(maps[i]._fileName));
-    json += R"(],"landmarksByCategory":[)";
-    for (std::size_t i = 0; i < byCategory.size(); ++i) {
-        json += i ? ",[" : "[";
-        for (std::size_t j = 0; j < byCategory[i].size(); ++j) json += (j ? "," : "") + landmarkJson(byCategory[i][j]);
-        json += "]";
+    Json json = {{"categories", Json::array()}, {"maps", Json::array()}, {"landmarksByCategory", Json::array()}};
+    for (const MarsCategory& category : categories) {
+        json["categories"].push_back(
+            {{"index", category._index}, {"type", text(category._type)}, {"displayType", text(category._displayType)}});
     }
-    json += "]}";
+    for (const MarsMap& map : maps) {
+        json["maps"].push_back({{"index", map._index},
+                                {"type", text(map._type)},
+                                {"displayType", text(map._displayType)},
+                                {"fileName", text(map._fileName)}});
+    }
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        Json landmarks = Json::array();
+        for (const MarsLandmark& landmark : loader.landmarksInCategory(static_cast<int>(i)))
+            landmarks.push_back(landmarkJson(landmark));
+        json["landmarksByCategory"].push_back(std::move(landmarks));
+    }
     // The loader's error lines go before; the JSON stands alone on the last line.
-    std::printf("%s\n", json.c_str());
+    printJson(json);
     return 0;
 }
 
-int parseLocation(const std::string& text) {
-    auto parsed = parseLocationText(text);
-    if (!parsed) std::printf("{\"malformed\": true}\n");
-    else std::printf("{\"latitude\": %s, \"longitude\": %s}\n", jsonNumber(parsed->latitude).c_str(),
-                     jsonNumber(parsed->longitude).c_str());
+int parseLocation(const std::string& position) {
+    const auto parsed = parseLocationText(position);
+    if (!parsed) printJson({{"malformed", true}});
+    else printJson({{"latitude", parsed->latitude}, {"longitude", parsed->longitude}});
     return 0;
 }
 
 int stats() {
     MarsDataManager& loader = MarsDataManager::shared();
     auto categories = loader.fetchCategories(MarsDataManager::categoriesStatement);
-    std::size_t total = 0;
     for (std::size_t i = 0; i < categories.size(); ++i) {
         std::size_t n = loader.landmarksInCategory(static_cast<int>(i)).size();
-        total += n;
         std::printf("%-20s %5zu\n", categories[i]._displayType.value_or("(untitled)").c_str(), n);
     }
     std::printf("%-20s %5zu\n", "All landmarks", loader.allLandmarks().size());
@@ -82,24 +87,17 @@ int stats() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usageError("no command given");
-    const std::string command = args[0];
-    if (command == "dump") {
-        if (args.size() != 3 || args[1] != "--db") return usageError("dump needs exactly --db FILE");
-        return dump(args[2]);
-    }
-    if (command == "parse-location") {
-        if (args.size() != 2) return usageError("parse-location needs exactly one TEXT");
-        return parseLocation(args[1]);
-    }
-    if (command == "stats") {
-        if (args.size() != 1) return usageError("stats takes no arguments");
-        return stats();
-    }
-    if (command == "--help" || command == "-h") {
-        std::printf("%s\n", kUsage);
-        return 0;
-    }
-    return usageError("unknown command '" + command + "'");
+    const auto app = platform::commandline::makeApp("catalogue-tool", "The Areolux landmark catalogue from a terminal.");
+    std::string database, position;
+    CLI::App* dumpCommand = app->add_subcommand("dump", "Everything the loader reads, as one JSON object");
+    dumpCommand->add_option("--db", database, "The catalogue database (regions.db)")->type_name("FILE")->required();
+    CLI::App* parseCommand = app->add_subcommand("parse-location", "A position text in globe coordinates, as JSON");
+    parseCommand->add_option("TEXT", position, "A position such as \"5.37S, 137.81E\"")->required();
+    CLI::App* statsCommand = app->add_subcommand("stats", "Landmarks per category of the shipped catalogue");
+
+    if (const auto status = platform::commandline::parse(*app, argc, argv)) return *status;
+    if (dumpCommand->parsed()) return dump(database);
+    if (parseCommand->parsed()) return parseLocation(position);
+    if (statsCommand->parsed()) return stats();
+    return platform::commandline::usageError(*app, "a command is needed: dump, parse-location or stats");
 }

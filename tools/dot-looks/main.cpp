@@ -7,16 +7,19 @@
 #include <vips/vips8>
 
 #include "dot_looks.h"
+#include "platform/commandline/cli_command_line.h"
 
 using namespace assets;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: dot-looks <resources dir>\n");
-        return 2;
-    }
+    std::string resources;
+    const auto app = platform::commandline::makeApp(
+        "dot-looks", "Writes the three landmark-dot images dots/normal_dot.png, selected_dot.png and "
+                     "highlighted_dot.png under the resource directory.");
+    app->add_option("RESOURCES", resources, "The resource directory")->required();
+    if (const auto status = platform::commandline::parse(*app, argc, argv)) return *status;
     if (VIPS_INIT(argv[0])) return 1;
-    const std::filesystem::path dir = std::filesystem::path(argv[1]) / "dots";
+    const std::filesystem::path dir = std::filesystem::path(resources) / "dots";
     std::filesystem::create_directories(dir);
     // The scene's discs: height 0.01, radius 0.05 (normal) and 0.15 (selected, highlighted).
     const double smallRim = rimV(0.01, 0.05, 0.05), largeRim = rimV(0.01, 0.15, 0.15);

@@ -4,38 +4,28 @@
 // requested map, category, labels, selection and camera, runs the frame steps and renders one
 // frame offscreen into a PNG file.
 
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QImage>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <system_error>
+#include <variant>
 #include <vector>
 
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
+#include "platform/commandline/qt_command_line.h"
 #include "platform/scene/gl/offscreen.h"
 
 namespace {
 
-constexpr const char* usage =
-    "usage: globe-snapshot --out FILE.png [--size WxH] [--map N] [--category N] [--labels]\n"
-    "                      [--select LANDMARK_INDEX] [--theta DEG --phi DEG --orbit R] [--frames N]\n"
-    "\n"
-    "  --out FILE.png         where to write the picture (required)\n"
-    "  --size WxH             picture size in pixels (default 1280x800)\n"
-    "  --map N                map position in the catalogue's map list (default 0)\n"
-    "  --category N           category position whose dots are shown (default 0)\n"
-    "  --labels               show the place-name labels\n"
-    "  --select INDEX         select the landmark with this index and turn the globe to it\n"
-    "  --theta, --phi, --orbit  camera longitude and latitude in degrees, distance 10..40\n"
-    "  --frames N             frame steps to run (default 1; at least 21 with --select)\n";
+constexpr const char* kDescription =
+    "A picture of the Areolux globe without opening the app: builds the scene a window would build\n"
+    "(same catalogue, resources and coordinator), applies the requested map, category, labels,\n"
+    "selection and camera, runs the frame steps and renders one frame offscreen into a PNG file.";
 
 struct Options {
     std::string out;
@@ -49,77 +39,69 @@ struct Options {
     std::optional<int> frames;
 };
 
-template <typename T>
-bool parseNumber(std::string_view text, T& value)
+void addOptions(QCommandLineParser& parser)
 {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
+    parser.addOptions({
+        {"out", "Where to write the picture (required).", "FILE.png"},
+        {"size", "Picture size in pixels, each side 1 to 8192 (default 1280x800).", "WxH"},
+        {"map", "Map position in the catalogue's map list (default 0).", "N"},
+        {"category", "Category position whose dots are shown (default 0).", "N"},
+        {"labels", "Show the place-name labels."},
+        {"select", "Select the landmark with this index and turn the globe to it.", "INDEX"},
+        {"theta", "Camera longitude in degrees.", "DEG"},
+        {"phi", "Camera latitude in degrees.", "DEG"},
+        {"orbit", "Camera distance, 10 to 40.", "R"},
+        {"frames", "Frame steps to run, 1 to 100000 (default 1; at least 21 with --select).", "N"},
+    });
 }
 
-bool parseSize(std::string_view text, int& width, int& height)
+bool parseSize(const QString& text, int& width, int& height)
 {
-    const auto x = text.find('x');
-    return x != std::string_view::npos && parseNumber(text.substr(0, x), width) &&
-           parseNumber(text.substr(x + 1), height) && width > 0 && height > 0 && width <= 8192 && height <= 8192;
+    const QStringList parts = text.split(QLatin1Char('x'));
+    bool okWidth = false, okHeight = false;
+    if (parts.size() != 2) return false;
+    width = parts[0].toInt(&okWidth);
+    height = parts[1].toInt(&okHeight);
+    return okWidth && okHeight && width > 0 && height > 0 && width <= 8192 && height <= 8192;
 }
 
-// Parses the command line; on a mistake prints why and returns nothing.
-std::optional<Options> parse(const std::vector<std::string_view>& args)
+// The options' values checked; on a mistake, the one line that names it.
+std::variant<Options, QString> readOptions(const QCommandLineParser& parser)
 {
+    using platform::commandline::integerOption;
+    using platform::commandline::numberOption;
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "globe-snapshot: %.*s needs a value\n", int(arg.size()), arg.data());
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        auto bad = [&](std::string_view v) {
-            std::fprintf(stderr, "globe-snapshot: bad value for %.*s: '%.*s'\n", int(arg.size()), arg.data(),
-                         int(v.size()), v.data());
-            return std::nullopt;
-        };
-        if (arg == "--labels") {
-            options.labels = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(usage, stdout);
-            std::exit(0);
-        }
-        const std::optional<std::string_view> v = value();
-        if (!v) return std::nullopt;
-        if (arg == "--out") {
-            options.out = std::string(*v);
-        } else if (arg == "--size") {
-            if (!parseSize(*v, options.width, options.height)) return bad(*v);
-        } else if (arg == "--map") {
-            if (!parseNumber(*v, options.map) || options.map < 0) return bad(*v);
-        } else if (arg == "--category") {
-            if (!parseNumber(*v, options.category) || options.category < 0) return bad(*v);
-        } else if (arg == "--select") {
-            long index = 0;
-            if (!parseNumber(*v, index) || index < 0) return bad(*v);
-            options.select = index;
-        } else if (arg == "--theta" || arg == "--phi" || arg == "--orbit") {
-            float number = 0;
-            if (!parseNumber(*v, number) || !std::isfinite(number)) return bad(*v);
-            (arg == "--theta" ? options.theta : arg == "--phi" ? options.phi : options.orbit) = number;
-        } else if (arg == "--frames") {
-            int frames = 0;
-            if (!parseNumber(*v, frames) || frames < 1 || frames > 100000) return bad(*v);
-            options.frames = frames;
-        } else {
-            std::fprintf(stderr, "globe-snapshot: unknown option '%.*s'\n", int(arg.size()), arg.data());
-            return std::nullopt;
-        }
+    if (!parser.positionalArguments().isEmpty()) {
+        return QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front());
     }
-    if (options.out.empty()) {
-        std::fputs("globe-snapshot: --out is required\n", stderr);
-        return std::nullopt;
+    if (!parser.isSet("out")) return QStringLiteral("--out is required");
+    options.out = parser.value("out").toStdString();
+    options.labels = parser.isSet("labels");
+    if (parser.isSet("size") && !parseSize(parser.value("size"), options.width, options.height)) {
+        return QStringLiteral("--size '%1': expected WIDTHxHEIGHT, each 1 to 8192").arg(parser.value("size"));
+    }
+    for (const auto& [name, target] : {std::pair{"map", &options.map}, std::pair{"category", &options.category}}) {
+        if (!parser.isSet(name)) continue;
+        const auto read = integerOption(parser, name, 0, 1'000'000);
+        if (!read.value) return read.error;
+        *target = static_cast<int>(*read.value);
+    }
+    if (parser.isSet("select")) {
+        const auto read = integerOption(parser, "select", 0, 1'000'000'000);
+        if (!read.value) return read.error;
+        options.select = static_cast<long>(*read.value);
+    }
+    if (parser.isSet("frames")) {
+        const auto read = integerOption(parser, "frames", 1, 100'000);
+        if (!read.value) return read.error;
+        options.frames = static_cast<int>(*read.value);
+    }
+    for (const auto& [name, target] :
+         {std::pair{"theta", &options.theta}, std::pair{"phi", &options.phi}, std::pair{"orbit", &options.orbit}}) {
+        if (!parser.isSet(name)) continue;
+        const auto read = numberOption(parser, name, -1e6, 1e6);
+        if (!read.value) return read.error;
+        *target = static_cast<float>(*read.value);
     }
     return options;
 }
@@ -128,13 +110,15 @@ std::optional<Options> parse(const std::vector<std::string_view>& args)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    const std::optional<Options> parsed = parse(args);
-    if (!parsed) {
-        std::fputs(usage, stderr);
-        return 2;
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (const auto status = platform::commandline::parseQt(parser, QStringLiteral("globe-snapshot"),
+                                                           QString::fromLatin1(kDescription), argc, argv)) {
+        return *status;
     }
-    const Options& options = *parsed;
+    const auto parsed = readOptions(parser);
+    if (const auto* error = std::get_if<QString>(&parsed)) return platform::commandline::qtUsageError(*error);
+    const Options& options = std::get<Options>(parsed);
 
     QGuiApplication app(argc, argv);
     MarsDataManager& catalogue = MarsDataManager::shared();

@@ -21,6 +21,7 @@
 
 #include "catalogue/location_parser.h"
 #include "landmark_picture.h"
+#include "platform/commandline/cli_command_line.h"
 
 namespace fs = std::filesystem;
 using namespace assets;
@@ -81,22 +82,27 @@ bool readLandmarks(const fs::path& database, std::vector<Landmark>& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: landmark-pictures <regions.db> <maps dir> <output dir>\n");
-        return 2;
-    }
+    std::string database, mapsDir, outputDir;
+    const auto app = platform::commandline::makeApp(
+        "landmark-pictures", "Draws one 640 x 320 JPEG per catalogue landmark that names a picture, from the "
+                             "elevation and shaded-relief maps. Pictures of names no longer in the catalogue are "
+                             "removed from the output directory.");
+    app->add_option("REGIONS.DB", database, "The catalogue database")->required();
+    app->add_option("MAPS", mapsDir, "The directory with mola_elevation.jpg and shaded_relief.jpg")->required();
+    app->add_option("OUTPUT", outputDir, "The directory to write the pictures into")->required();
+    if (const auto status = platform::commandline::parse(*app, argc, argv)) return *status;
     if (VIPS_INIT(argv[0])) return 1;
     const auto started = std::chrono::steady_clock::now();
     std::vector<Landmark> landmarks;
-    if (!readLandmarks(argv[1], landmarks)) return 1;
+    if (!readLandmarks(database, landmarks)) return 1;
     std::string error;
-    const auto elevation = loadColourMap(fs::path(argv[2]) / "mola_elevation.jpg", error);
-    const auto relief = elevation ? loadColourMap(fs::path(argv[2]) / "shaded_relief.jpg", error) : std::nullopt;
+    const auto elevation = loadColourMap(fs::path(mapsDir) / "mola_elevation.jpg", error);
+    const auto relief = elevation ? loadColourMap(fs::path(mapsDir) / "shaded_relief.jpg", error) : std::nullopt;
     if (!elevation || !relief) {
         std::fprintf(stderr, "landmark-pictures: %s\n", error.c_str());
         return 1;
     }
-    const fs::path out = argv[3];
+    const fs::path out = outputDir;
     fs::create_directories(out);
     const ScaleCaptions captions = renderScaleCaptions();
     if (elevation->width != relief->width || elevation->height != relief->height) {

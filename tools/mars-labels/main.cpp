@@ -15,6 +15,7 @@
 #include "label_bands.h"
 #include "label_chooser.h"
 #include "label_image.h"
+#include "platform/commandline/cli_command_line.h"
 
 namespace fs = std::filesystem;
 using namespace assets;
@@ -31,18 +32,21 @@ std::string csvField(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: mars-labels <data dir> <resources dir>\n");
-        return 2;
-    }
+    std::string dataDir, resourcesDir;
+    const auto app = platform::commandline::makeApp(
+        "mars-labels", "Writes the place-name band images labels/label0.png ... label54.png and the review table "
+                       "labels/labels.csv under the resource directory.");
+    app->add_option("DATA", dataDir, "The public-domain source data directory")->required();
+    app->add_option("RESOURCES", resourcesDir, "The resource directory to write into")->required();
+    if (const auto status = platform::commandline::parse(*app, argc, argv)) return *status;
     if (VIPS_INIT(argv[0])) return 1;
-    const auto loaded = readGazetteer(fs::path(argv[1]) / "nomenclature/mars-features.csv");
+    const auto loaded = readGazetteer(fs::path(dataDir) / "nomenclature/mars-features.csv");
     if (auto* error = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "mars-labels: %s\n", error->c_str());
         return 1;
     }
     const auto& features = std::get<std::vector<GazetteerFeature>>(loaded);
-    const fs::path dir = fs::path(argv[2]) / "labels";
+    const fs::path dir = fs::path(resourcesDir) / "labels";
     fs::create_directories(dir);
     std::ofstream table(dir / "labels.csv", std::ios::binary);
     table << "row,image,band_latitude,band_longitude_east,name,code,distance_km,diameter_km,covers\n";

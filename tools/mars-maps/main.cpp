@@ -19,6 +19,7 @@
 #include "legend.h"
 #include "map_layers.h"
 #include "map_scales.h"
+#include "platform/commandline/cli_command_line.h"
 
 namespace fs = std::filesystem;
 using namespace assets;
@@ -67,13 +68,16 @@ void writeLayer(const fs::path& dir, const char* name, const Grid& field, const 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: mars-maps <data dir> <resources dir>\n");
-        return 2;
-    }
+    std::string dataDir, resourcesDir;
+    const auto app = platform::commandline::makeApp(
+        "mars-maps", "Computes the globe's map textures, their legends, the normal map and the idle placeholder "
+                     "from the public MOLA, GMM-3 and crustal-field data, and prints the value range of every layer.");
+    app->add_option("DATA", dataDir, "The public-domain source data directory")->required();
+    app->add_option("RESOURCES", resourcesDir, "The resource directory to write into")->required();
+    if (const auto status = platform::commandline::parse(*app, argc, argv)) return *status;
     if (VIPS_INIT(argv[0])) return 1;
     const auto started = std::chrono::steady_clock::now();
-    const fs::path data = argv[1], out = argv[2];
+    const fs::path data = dataDir, out = resourcesDir;
     const fs::path mapDir = out / "maps", legendDir = out / "legends";
     fs::create_directories(mapDir);
     fs::create_directories(legendDir);

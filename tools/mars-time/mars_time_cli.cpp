@@ -4,7 +4,10 @@
 #include "marstime/rover_labels.h"
 #include "marstime/utc_calendar.h"
 
+#include "platform/commandline/cli_command_line.h"
+
 #include <fmt/core.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -12,26 +15,16 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace marstime::cli {
 
 namespace {
 
-constexpr std::string_view USAGE =
-    "Usage: mars-time [--at TIME] [--west-longitude DEGREES] [--json]\n"
-    "       mars-time --from-msl SOL HOURS MINUTES SECONDS [--json]\n"
-    "\n"
+constexpr const char* DESCRIPTION =
     "Shows the sol and local time of Opportunity, Curiosity and Perseverance and the\n"
-    "Coordinated Mars Time (MTC), now or at TIME.\n"
-    "\n"
-    "  --at TIME                 an ISO 8601 UTC time (2024-01-01T00:00:00Z) or @SECONDS\n"
-    "                            since 1970; years 1800 to 3000\n"
-    "  --west-longitude DEGREES  also show the local mean and true solar time there\n"
-    "                            (degrees west, -360 to 360; default 0)\n"
-    "  --from-msl SOL HOURS MINUTES SECONDS\n"
-    "                            the UTC time of a Curiosity local mean solar time\n"
-    "  --json                    print one JSON object (full precision)\n"
-    "  --help                    show this help\n";
+    "Coordinated Mars Time (MTC), now or at TIME; or, with --from-msl, the UTC time of a\n"
+    "Curiosity local mean solar time.";
 
 struct UsageError {
     std::string message;
@@ -42,14 +35,6 @@ struct CuriosityTime {
     int hours = 0;
     int minutes = 0;
     double seconds = 0;
-};
-
-struct Options {
-    bool help = false;
-    bool json = false;
-    std::optional<double> at;
-    std::optional<double> westLongitude;
-    std::optional<CuriosityTime> fromMsl;
 };
 
 // The supported span of instants: 1800-01-01T00:00:00Z up to, not including, 3001-01-01.
@@ -130,22 +115,27 @@ std::optional<double> parseIso8601(std::string_view text) {
     return utcInstant(f);
 }
 
+// The messages below follow the option's name ("--at: ...").
 std::variant<double, UsageError> parseInstant(std::string_view text) {
     const std::optional<double> date =
         !text.empty() && text.front() == '@' ? parseReal(text.substr(1)) : parseIso8601(text);
     if (!date) {
         return UsageError{fmt::format(
-            "--at: expected an ISO 8601 UTC time like 2024-01-01T00:00:00Z or @SECONDS, got "
-            "\"{}\"",
-            text)};
+            "expected an ISO 8601 UTC time like 2024-01-01T00:00:00Z or @SECONDS, got \"{}\"", text)};
     }
     if (!inSupportedYears(*date))
-        return UsageError{fmt::format("--at: \"{}\" lies outside the years 1800 to 3000", text)};
+        return UsageError{fmt::format("\"{}\" lies outside the years 1800 to 3000", text)};
     return *date;
 }
 
-std::variant<CuriosityTime, UsageError> parseCuriosityTime(
-    std::span<const std::string_view> values) {
+std::variant<double, UsageError> parseWestLongitude(std::string_view text) {
+    const auto degrees = parseReal(text);
+    if (!degrees || *degrees < -360 || *degrees > 360)
+        return UsageError{fmt::format("expected degrees west from -360 to 360, got \"{}\"", text)};
+    return *degrees;
+}
+
+std::variant<CuriosityTime, UsageError> parseCuriosityTime(const std::vector<std::string>& values) {
     const auto bad = [](std::string_view name, std::string_view kind, std::string_view text) {
         return UsageError{fmt::format("--from-msl: {} must be {}, got \"{}\"", name, kind, text)};
     };
@@ -162,57 +152,16 @@ std::variant<CuriosityTime, UsageError> parseCuriosityTime(
     return CuriosityTime{*sol, *hours, *minutes, *seconds};
 }
 
-std::variant<Options, UsageError> parseArguments(std::span<const std::string_view> args) {
-    Options options;
-    bool sawAt = false;
-    bool sawLongitude = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const auto once = [&](bool& seen) -> std::optional<UsageError> {
-            if (seen) return UsageError{fmt::format("{} is given more than once", arg)};
-            seen = true;
-            return std::nullopt;
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--at") {
-            if (auto error = once(sawAt)) return *error;
-            if (i + 1 >= args.size()) return UsageError{"--at needs a value (a UTC time)"};
-            auto parsed = parseInstant(args[++i]);
-            if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
-            options.at = std::get<double>(parsed);
-        } else if (arg == "--west-longitude") {
-            if (auto error = once(sawLongitude)) return *error;
-            if (i + 1 >= args.size())
-                return UsageError{"--west-longitude needs a value (degrees west)"};
-            const std::string_view text = args[++i];
-            const auto degrees = parseReal(text);
-            if (!degrees || *degrees < -360 || *degrees > 360) {
-                return UsageError{fmt::format(
-                    "--west-longitude: expected degrees west from -360 to 360, got \"{}\"", text)};
-            }
-            options.westLongitude = degrees;
-        } else if (arg == "--from-msl") {
-            if (options.fromMsl) return UsageError{"--from-msl is given more than once"};
-            if (args.size() - i - 1 < 4)
-                return UsageError{"--from-msl needs four values: SOL HOURS MINUTES SECONDS"};
-            auto parsed = parseCuriosityTime(args.subspan(i + 1, 4));
-            if (auto* error = std::get_if<UsageError>(&parsed)) return *error;
-            options.fromMsl = std::get<CuriosityTime>(parsed);
-            i += 4;
-        } else if (arg.starts_with("-")) {
-            return UsageError{fmt::format("unknown option \"{}\"", arg)};
-        } else {
-            return UsageError{fmt::format("unexpected argument \"{}\"", arg)};
-        }
-    }
-    if (options.fromMsl && (sawAt || sawLongitude)) {
-        return UsageError{fmt::format("--from-msl cannot be combined with {}",
-                                      sawAt ? "--at" : "--west-longitude")};
-    }
-    return options;
+// A CLI11 check that keeps the value's own message.
+template <typename Parse>
+CLI::Validator checkedBy(Parse parse, std::string description) {
+    return CLI::Validator(
+        [parse](std::string& text) -> std::string {
+            auto parsed = parse(text);
+            if (auto* error = std::get_if<UsageError>(&parsed)) return error->message;
+            return {};
+        },
+        std::move(description));
 }
 
 // "hh:mm:ss" of an hour value; negative values keep their sign.
@@ -222,9 +171,8 @@ std::string clockText(double hours) {
                        totalSeconds / 60 % 60, totalSeconds % 60);
 }
 
-std::string labelJson(const SolLabel& label) {
-    // Label texts hold only digits, '-' and ':', which need no escaping.
-    return fmt::format("{{\"sol\": \"{}\", \"time\": \"{}\"}}", label.sol, label.time);
+nlohmann::ordered_json labelJson(const SolLabel& label) {
+    return {{"sol", label.sol}, {"time", label.time}};
 }
 
 void printMarsTime(std::FILE* out, double date, const std::optional<double>& westLongitude,
@@ -234,16 +182,27 @@ void printMarsTime(std::FILE* out, double date, const std::optional<double>& wes
     const SolLabel curiosity = curiosityLabel(date);
     const SolLabel perseverance = perseveranceLabel(date);
     if (json) {
-        fmt::print(out,
-                   "{{\"jdut\": {:.17g}, \"tt_utc_diff\": {:.17g}, \"jdtt\": {:.17g}, "
-                   "\"deltaJ2000\": {:.17g}, \"marsMeanAnomaly\": {:.17g}, "
-                   "\"angleFictiousMeanSun\": {:.17g}, \"pbs\": {:.17g}, \"v_M_diff\": {:.17g}, "
-                   "\"ls\": {:.17g}, \"eot\": {:.17g}, \"msd\": {:.17g}, \"mtc\": {:.17g}, "
-                   "\"lmst\": {:.17g}, \"ltst\": {:.17g}, \"labels\": {{\"opportunity\": {}, "
-                   "\"curiosity\": {}, \"perseverance\": {}}}}}\n",
-                   t.jdut, t.tt_utc_diff, t.jdtt, t.deltaJ2000, t.marsMeanAnomaly,
-                   t.angleFictiousMeanSun, t.pbs, t.v_M_diff, t.ls, t.eot, t.msd, t.mtc, t.lmst,
-                   t.ltst, labelJson(opportunity), labelJson(curiosity), labelJson(perseverance));
+        const nlohmann::ordered_json document = {
+            {"jdut", t.jdut},
+            {"tt_utc_diff", t.tt_utc_diff},
+            {"jdtt", t.jdtt},
+            {"deltaJ2000", t.deltaJ2000},
+            {"marsMeanAnomaly", t.marsMeanAnomaly},
+            {"angleFictiousMeanSun", t.angleFictiousMeanSun},
+            {"pbs", t.pbs},
+            {"v_M_diff", t.v_M_diff},
+            {"ls", t.ls},
+            {"eot", t.eot},
+            {"msd", t.msd},
+            {"mtc", t.mtc},
+            {"lmst", t.lmst},
+            {"ltst", t.ltst},
+            {"labels",
+             {{"opportunity", labelJson(opportunity)},
+              {"curiosity", labelJson(curiosity)},
+              {"perseverance", labelJson(perseverance)}}},
+        };
+        fmt::print(out, "{}\n", document.dump());
         return;
     }
     fmt::print(out, "Opportunity   sol {}  {}\n", opportunity.sol, opportunity.time);
@@ -264,31 +223,54 @@ int printUtcOfCuriosityTime(std::FILE* out, std::FILE* err, const CuriosityTime&
                    c.sol, c.hours, c.minutes, c.seconds);
         return EXIT_USAGE;
     }
-    if (json)
-        fmt::print(out, "{{\"utc_seconds\": {:.17g}, \"utc\": \"{}\"}}\n", date,
-                   formatIso8601(date));
-    else
+    if (json) {
+        const nlohmann::ordered_json document = {{"utc_seconds", date}, {"utc", formatIso8601(date)}};
+        fmt::print(out, "{}\n", document.dump());
+    } else {
         fmt::print(out, "{}\n", formatIso8601(date));
+    }
     return EXIT_OK;
 }
 
 }  // namespace
 
 int run(std::span<const std::string_view> arguments, double now, std::FILE* out, std::FILE* err) {
-    auto parsed = parseArguments(arguments);
-    if (auto* error = std::get_if<UsageError>(&parsed)) {
-        fmt::print(err, "mars-time: {}\n", error->message);
-        return EXIT_USAGE;
+    const auto app = platform::commandline::makeApp("mars-time", DESCRIPTION);
+    std::string at, westLongitude;
+    std::vector<std::string> fromMsl;
+    bool json = false;
+    CLI::Option* atOption =
+        app->add_option("--at", at, "An ISO 8601 UTC time (2024-01-01T00:00:00Z) or @SECONDS since 1970; years 1800 to 3000")
+            ->type_name("TIME")
+            ->check(checkedBy(parseInstant, ""));
+    CLI::Option* longitudeOption =
+        app->add_option("--west-longitude", westLongitude,
+                        "Also show the local mean and true solar time there (degrees west, -360 to 360; default 0)")
+            ->type_name("DEGREES")
+            ->check(checkedBy(parseWestLongitude, ""));
+    app->add_option("--from-msl", fromMsl, "The UTC time of a Curiosity local mean solar time")
+        ->type_name("SOL HOURS MINUTES SECONDS")
+        ->expected(4)
+        ->excludes(atOption)
+        ->excludes(longitudeOption);
+    app->add_flag("--json", json, "Print one JSON object (full precision)");
+
+    if (const auto status = platform::commandline::parse(
+            *app, std::vector<std::string>(arguments.begin(), arguments.end()), out, err)) {
+        return *status;
     }
-    const Options& options = std::get<Options>(parsed);
-    if (options.help) {
-        fmt::print(out, "{}", USAGE);
-        return EXIT_OK;
+    if (!fromMsl.empty()) {
+        auto parsed = parseCuriosityTime(fromMsl);
+        if (auto* error = std::get_if<UsageError>(&parsed))
+            return platform::commandline::usageError(*app, error->message, err);
+        return printUtcOfCuriosityTime(out, err, std::get<CuriosityTime>(parsed), json);
     }
-    if (options.fromMsl) return printUtcOfCuriosityTime(out, err, *options.fromMsl, options.json);
+    const double date = at.empty() ? now : std::get<double>(parseInstant(at));
+    std::optional<double> west;
+    if (!westLongitude.empty()) west = std::get<double>(parseWestLongitude(westLongitude));
     // Library diagnostics go straight to standard output; keep the results after them.
     std::fflush(stdout);
-    printMarsTime(out, options.at.value_or(now), options.westLongitude, options.json);
+    printMarsTime(out, date, west, json);
     std::fflush(out);
     return EXIT_OK;
 }

@@ -7,16 +7,18 @@
 #include <fstream>
 
 #include "moon_mesh.h"
+#include "platform/commandline/cli_command_line.h"
 #include "usdz_writer.h"
 
 using namespace assets;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: moon-models <output dir>\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
+    std::string output;
+    const auto app = platform::commandline::makeApp(
+        "moon-models", "Writes Phobos.usdz and Deimos.usdz, the moons at 1:1000 (kilometres become metres).");
+    app->add_option("OUTPUT", output, "The directory to write them into")->required();
+    if (const auto status = platform::commandline::parse(*app, argc, argv)) return *status;
+    const std::filesystem::path dir = output;
     std::filesystem::create_directories(dir);
     for (const MoonShape& shape : {phobosShape(), deimosShape()}) {
         const MoonMesh mesh = buildMoonMesh(shape, 240, 120);

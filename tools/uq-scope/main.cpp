@@ -7,6 +7,8 @@
 // Exit status: 0 done; 2 bad arguments or a picture that cannot be read; 1 anything else (no
 // GPU device, a picture too large for it, an output that cannot be written).
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,8 +16,8 @@
 
 #include <glib.h>
 
-#include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <nlohmann/json.hpp>
 
 #include "imaging/gpu/texture_transfer.h"
 #include "imaging/gpu/uq_metal_context.h"
@@ -25,6 +27,7 @@
 #include "imaging/image_encoding.h"
 #include "imaging/image_loading.h"
 #include "imaging/vips_runtime.h"
+#include "platform/commandline/cli_command_line.h"
 
 namespace {
 
@@ -77,10 +80,15 @@ int printHistogram(const std::string& path, const Image& picture) {
     if (!texture) return say(kFailed, texture.error().description());
     const auto histogram = UQMTLUtils::histogramFromMTLTexture(*texture, context.get());
     if (!histogram || histogram->size() != 255) return say(kFailed, "the GPU histogram failed");
+    // One level a line, its channels in R, G, B, A order. The entries are pixel counts the kit
+    // hands over as floats; they are written as the whole numbers they are.
+    const auto count = [](float value) { return static_cast<std::uint64_t>(std::llround(value)); };
     std::string json = "[";
     for (std::size_t k = 0; k < histogram->size(); ++k) {
         const HistogramEntry& e = (*histogram)[k];
-        json += fmt::format("{}{{\"R\":{},\"G\":{},\"B\":{},\"A\":{}}}", k ? ",\n " : "", e.red, e.green, e.blue, e.alpha);
+        const nlohmann::ordered_json level = {
+            {"R", count(e.red)}, {"G", count(e.green)}, {"B", count(e.blue)}, {"A", count(e.alpha)}};
+        json += (k ? ",\n " : "") + level.dump();
     }
     json += "]\n";
     std::fputs(json.c_str(), stdout);
@@ -108,31 +116,21 @@ int writeScope(const std::string& path, const Image& picture, int type, const st
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Draws the waveform scope of a picture on the GPU, or prints its colour histogram.", "uq-scope"};
+    const auto app = platform::commandline::makeApp(
+        "uq-scope", "Draws the waveform scope of a picture on the GPU, or prints its colour histogram.");
     std::string input, out, type = "blend";
     bool histogram = false;
-    app.add_option("IN", input, "The picture (JPEG, PNG, TIFF, HEIF, WebP or GIF)")->required();
-    CLI::Option* outOption = app.add_option("--out", out, "Write the scope to this PNG file");
-    CLI::Option* typeOption = app.add_option("--type", type, "blend (the default: red, green and blue overlaid), "
-                                                             "parade (side by side) or luma")
+    app->add_option("IN", input, "The picture (JPEG, PNG, TIFF, HEIF, WebP or GIF)")->required();
+    CLI::Option* outOption = app->add_option("--out", out, "Write the scope to this PNG file");
+    CLI::Option* typeOption = app->add_option("--type", type, "blend (the default: red, green and blue overlaid), "
+                                                              "parade (side by side) or luma")
                                   ->check(CLI::IsMember({"blend", "parade", "luma"}));
-    app.add_flag("--histogram", histogram,
-                 "Print the picture's histogram as JSON instead: 255 entries {R, G, B, A} for levels 1 to 255")
+    app->add_flag("--histogram", histogram,
+                  "Print the picture's histogram as JSON instead: 255 entries {R, G, B, A} for levels 1 to 255")
         ->excludes(outOption)
         ->excludes(typeOption);
-    app.set_version_flag("--version", std::string("uq-scope ") + AREOLUX_VERSION);
-    try {
-        app.parse(argc, argv);
-        if (!histogram && out.empty()) throw CLI::RequiredError("--out (or --histogram)");
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        return 0;
-    } catch (const CLI::CallForVersion& version) {
-        std::printf("%s\n", version.what());
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        return say(kBadUse, error.what());
-    }
+    if (const auto status = platform::commandline::parse(*app, argc, argv)) return *status;
+    if (!histogram && out.empty()) return platform::commandline::usageError(*app, "--out (or --histogram) is required");
 
     g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, dropLibraryWarning, nullptr);
     const ImageLoadResult loaded = loadImageFile(input);

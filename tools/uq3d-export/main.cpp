@@ -5,6 +5,7 @@
 // log); a mesh the kit refuses to build is reported on standard error with exit status 2, like
 // any other bad argument.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,68 +16,57 @@
 #include "math_command.h"
 #include "mesh_command.h"
 #include "mesh_output.h"
+#include "platform/commandline/cli_command_line.h"
 
 namespace {
 
 using uq3d_export::UsageError;
 
-void printUsage() {
-    std::string usage =
-        "usage: uq3d-export PRIMITIVE ARGUMENTS... [--format json|obj]\n"
-        "       uq3d-export math SELECTOR ARGUMENTS...\n\nPrimitives:\n";
-    usage += uq3d_export::primitiveUsage();
-    usage += "\nMath selectors (vector and point arguments flattened in order):\n";
-    usage += uq3d_export::mathUsage();
-    std::fputs(usage.c_str(), stdout);
-}
-
 struct CommandLine {
-    std::vector<std::string> words;  // without the options
     std::string format = "json";
+    std::string selector;            // math only
+    std::vector<std::string> values;  // the primitive's or the selector's arguments
 };
 
-CommandLine parse(int argc, char** argv) {
-    CommandLine line;
-    bool formatGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        std::string format;
-        if (word == "--format") {
-            if (i + 1 >= argc) throw UsageError("--format needs a value: json or obj");
-            format = argv[++i];
-        } else if (word.rfind("--format=", 0) == 0) {
-            format = word.substr(9);
-        } else if (word.rfind("--", 0) == 0 && word != "--help") {
-            throw UsageError("unknown option \"" + word + "\" (try --help)");
-        } else {
-            line.words.push_back(word);
-            continue;
-        }
-        if (format != "json" && format != "obj") throw UsageError("unknown format \"" + format + "\": json or obj");
-        if (formatGiven) throw UsageError("--format given twice");
-        formatGiven = true;
-        line.format = format;
+CLI::Validator formatCheck() {
+    return CLI::Validator(
+        [](const std::string& format) -> std::string {
+            return format == "json" || format == "obj" ? "" : "unknown format \"" + format + "\": json or obj";
+        },
+        "");
+}
+
+std::unique_ptr<CLI::App> makeCommandLine(CommandLine& line) {
+    auto app = platform::commandline::makeApp(
+        "uq3d-export",
+        "Prints one of the geometry kit's meshes (JSON or OBJ) or evaluates one of its scene-math functions (JSON).\n"
+        "Every primitive and math takes its own --help.");
+    app->add_option("--format", line.format, "How meshes are printed: json (default) or obj")
+        ->type_name("json|obj")
+        ->check(formatCheck());
+    app->fallthrough();  // --format may follow the primitive's arguments
+    for (const uq3d_export::PrimitiveSignature& primitive : uq3d_export::primitiveSignatures()) {
+        CLI::App* command = app->add_subcommand(primitive.name, primitive.arguments);
+        command->add_option("ARGUMENTS", line.values, primitive.arguments)->type_name("");
     }
-    if (formatGiven && !line.words.empty() && line.words.front() == "math" && line.format != "json")
-        throw UsageError("math prints JSON only");
-    return line;
+    CLI::App* math = app->add_subcommand("math", "SELECTOR ARGUMENTS... evaluates a scene-math function");
+    math->add_option("SELECTOR", line.selector, "The function's selector, e.g. vectorFromTheta:phi:orbit:")->required();
+    math->add_option("ARGUMENTS", line.values, "Its arguments, vectors and points flattened in order")->type_name("");
+    math->footer("Selectors and their arguments:\n" + uq3d_export::mathUsage());
+    return app;
 }
 
 int run(int argc, char** argv) {
-    const CommandLine line = parse(argc, argv);
-    if (line.words.empty()) throw UsageError("no primitive given (try --help)");
-    for (const std::string& word : line.words) {
-        if (word == "--help" || word == "-h") {
-            printUsage();
-            return 0;
-        }
-    }
-    const std::vector<std::string> values(line.words.begin() + 1, line.words.end());
+    CommandLine line;
+    const auto app = makeCommandLine(line);
+    if (const auto status = platform::commandline::parse(*app, argc, argv)) return *status;
+    const std::vector<CLI::App*> chosen = app->get_subcommands();
+    if (chosen.empty()) throw UsageError("no primitive given (try --help)");
+    const std::string& name = chosen.front()->get_name();
 
-    if (line.words.front() == "math") {
-        if (values.empty()) throw UsageError("math needs a selector (try --help)");
-        const std::string json =
-            uq3d_export::evaluateMath(values.front(), std::vector<std::string>(values.begin() + 1, values.end()));
+    if (name == "math") {
+        if (line.format != "json") throw UsageError("math prints JSON only");
+        const std::string json = uq3d_export::evaluateMath(line.selector, line.values);
         std::fputs(json.c_str(), stdout);
         return 0;
     }
@@ -89,8 +79,7 @@ int run(int argc, char** argv) {
         if (level == UQ3DLogLevelError && refusal.empty() && text.substr(0, prefix.size()) == prefix)
             refusal = text.substr(prefix.size());
     });
-    const std::string& name = line.words.front();
-    auto mesh = uq3d_export::buildPrimitive(name, values);
+    auto mesh = uq3d_export::buildPrimitive(name, line.values);
     UQ3DSetLogSink({});
     if (!refusal.empty()) throw UsageError(refusal);
 
@@ -112,7 +101,7 @@ int main(int argc, char** argv) {
     } catch (const UsageError& error) {
         UQ3DSetLogSink({});
         std::fprintf(stderr, "uq3d-export: %s\n", error.what());
-        return 2;
+        return platform::commandline::kExitUsage;
     } catch (const std::exception& error) {
         UQ3DSetLogSink({});
         std::fprintf(stderr, "uq3d-export: %s\n", error.what());

@@ -8,7 +8,7 @@
 #include "geometry/uq3d_glu.h"
 #include "geometry/uq3d_scene_util.h"
 #include "geometry/uq_math.h"
-#include "json_numbers.h"
+#include "json_values.h"
 
 namespace uq3d_export {
 
@@ -19,41 +19,23 @@ using scene::Point;
 using scene::Vector3;
 using scene::Vector4;
 
-std::string floats(std::initializer_list<float> values) {
-    std::string out = "[";
-    for (float v : values) {
-        if (out.size() > 1) out += ", ";
-        appendFloat(out, v);
-    }
-    return out + "]";
+// Vectors [x, y, z], four-vectors [x, y, z, w], matrices their 16 floats; points [x, y] and
+// scalars as the type they are.
+FloatJson value(Vector3 v) { return {v.x, v.y, v.z}; }
+FloatJson value(Vector4 v) { return {v.x, v.y, v.z, v.w}; }
+FloatJson value(float v) { return v; }
+DoubleJson value(double v) { return v; }
+DoubleJson value(std::int32_t v) { return v; }
+DoubleJson value(Point p) { return {p.x, p.y}; }
+FloatJson value(const Matrix4& m) {
+    FloatJson out = FloatJson::array();
+    for (int i = 0; i < 16; ++i) out.push_back(m[i]);
+    return out;
 }
 
-std::string json(Vector3 v) { return floats({v.x, v.y, v.z}); }
-std::string json(Vector4 v) { return floats({v.x, v.y, v.z, v.w}); }
-std::string json(float v) {
-    std::string out;
-    appendFloat(out, v);
-    return out;
-}
-std::string json(double v) {
-    std::string out;
-    appendDouble(out, v);
-    return out;
-}
-std::string json(Point p) {
-    std::string out = "[";
-    appendDouble(out, p.x);
-    out += ", ";
-    appendDouble(out, p.y);
-    return out + "]";
-}
-std::string json(const Matrix4& m) {
-    std::string out = "[";
-    for (int i = 0; i < 16; ++i) {
-        if (i) out += ", ";
-        appendFloat(out, m[i]);
-    }
-    return out + "]";
+template <typename T>
+std::string json(const T& result) {
+    return value(result).dump();
 }
 
 // Arguments read from position `first` on.
@@ -103,8 +85,8 @@ const std::vector<MathCommand>& commands() {
              Vector3 first, second;
              const std::uint64_t count = UQ3DSceneUtil::sphereLineIntersectionLineFrom(
                  vector3At(a, 0), vector3At(a, 3), vector3At(a, 6), a.floatAt(9), first, second);
-             return "[" + std::to_string(count) + ", " + json(first).substr(1, json(first).size() - 2) + ", " +
-                    json(second).substr(1);
+             // [count, first x, y, z, second x, y, z]
+             return FloatJson{count, first.x, first.y, first.z, second.x, second.y, second.z}.dump();
          }},
         {"gluUnProject:winy:winz:modelMatrix:projMatrix:viewport:objx:objy:objz:",
          "WINX WINY WINZ MODEL(16) PROJECTION(16) VX VY VW VH", 39,
@@ -112,7 +94,7 @@ const std::vector<MathCommand>& commands() {
              float x = 0, y = 0, z = 0;
              const bool ok = UQ3DSceneUtil::gluUnProject(a.floatAt(0), a.floatAt(1), a.floatAt(2), matrixAt(a, 3),
                                                          matrixAt(a, 19), vector4At(a, 35), x, y, z);
-             return "[" + std::string(ok ? "1" : "0") + ", " + json(Vector3{x, y, z}).substr(1);
+             return FloatJson{ok ? 1 : 0, x, y, z}.dump();  // [success, x, y, z]
          }},
         {"SCNMatrix4MultMatrix:vector:", "M(16) X Y Z W", 20,
          [](const Arguments& a) { return json(UQ3DSceneUtil::SCNMatrix4MultMatrix(matrixAt(a, 0), vector4At(a, 16))); }},
@@ -123,7 +105,7 @@ const std::vector<MathCommand>& commands() {
          [](const Arguments& a) { return json(UQMath::rotateVectorWithRadius(a.doubleAt(0), a.doubleAt(1))); }},
         {"UQMath.rotationAngleRadFromPoint:", "X Y", 2,
          [](const Arguments& a) { return json(UQMath::rotationAngleRadFromPoint(pointAt(a, 0))); }},
-        {"UQMath.modAngle:", "X", 1, [](const Arguments& a) { return std::to_string(UQMath::modAngle(a.floatAt(0))); }},
+        {"UQMath.modAngle:", "X", 1, [](const Arguments& a) { return json(UQMath::modAngle(a.floatAt(0))); }},
         {"UQMath.distanceBetween:and:", "AX AY BX BY", 4,
          [](const Arguments& a) { return json(UQMath::distanceBetween(pointAt(a, 0), pointAt(a, 2))); }},
         {"UQMath.rotatePoint:aroundCenterPoint:angleDeg:", "X Y CX CY DEGREES", 5,

@@ -116,16 +116,10 @@ std::shared_ptr<UQ3DPrimitive> buildPrimitive(const std::string& name, const std
     throw UsageError("unknown primitive \"" + name + "\" (try --help)");
 }
 
-std::string primitiveUsage() {
-    std::string usage;
-    for (const PrimitiveCommand& command : commands()) {
-        usage += "  uq3d-export ";
-        usage += command.name;
-        usage += " ";
-        usage += command.arguments;
-        usage += " [--format json|obj]\n";
-    }
-    return usage;
+std::vector<PrimitiveSignature> primitiveSignatures() {
+    std::vector<PrimitiveSignature> signatures;
+    for (const PrimitiveCommand& command : commands()) signatures.push_back({command.name, command.arguments});
+    return signatures;
 }
 
 }  // namespace uq3d_export

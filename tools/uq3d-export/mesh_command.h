@@ -12,7 +12,11 @@ namespace uq3d_export {
 // Throws UsageError for an unknown primitive or bad arguments.
 std::shared_ptr<UQ3DPrimitive> buildPrimitive(const std::string& name, const std::vector<std::string>& values);
 
-// One line per primitive: "sphere RADIUS LONGS LATS".
-std::string primitiveUsage();
+// The primitives by name with their arguments ("sphere", "RADIUS LONGS LATS"), in table order.
+struct PrimitiveSignature {
+    std::string name;
+    std::string arguments;
+};
+std::vector<PrimitiveSignature> primitiveSignatures();
 
 }  // namespace uq3d_export

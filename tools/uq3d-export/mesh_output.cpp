@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "json_numbers.h"
+#include <fmt/format.h>
+
+#include "json_values.h"
 
 namespace uq3d_export {
 
@@ -27,23 +29,11 @@ std::vector<std::uint16_t> indexValues(const UQ3DGLMesh& mesh) {
 }  // namespace
 
 std::string meshJson(const UQ3DGLMesh& mesh) {
-    const std::vector<float> floats = vertexFloats(mesh);
-    const std::vector<std::uint16_t> indices = indexValues(mesh);
-    std::string out;
-    out.reserve(floats.size() * 12 + indices.size() * 7 + 100);
-    out += "{\"vertices\": [";
-    for (std::size_t i = 0; i < floats.size(); ++i) {
-        if (i) out += ", ";
-        appendFloat(out, floats[i]);
-    }
-    out += "], \"indices\": [";
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        if (i) out += ", ";
-        out += std::to_string(indices[i]);
-    }
-    out += "], \"numberOfVertices\": " + std::to_string(mesh.numberOfVertices());
-    out += ", \"numberOfElements\": " + std::to_string(mesh.numberOfElements()) + "}\n";
-    return out;
+    const FloatJson json = {{"vertices", vertexFloats(mesh)},
+                            {"indices", indexValues(mesh)},
+                            {"numberOfVertices", mesh.numberOfVertices()},
+                            {"numberOfElements", mesh.numberOfElements()}};
+    return jsonLine(json);
 }
 
 std::string meshObj(const UQ3DGLMesh& mesh, const std::string& title) {
@@ -54,10 +44,7 @@ std::string meshObj(const UQ3DGLMesh& mesh, const std::string& title) {
                       std::to_string(indices.size() / 3) + " triangles\no " + title + "\n";
     auto line = [&out](const char* tag, std::initializer_list<float> values) {
         out += tag;
-        for (float v : values) {
-            out += ' ';
-            appendFloat(out, v);
-        }
+        for (float v : values) out += fmt::format(" {:.9g}", v);  // reads back to the same float
         out += '\n';
     };
     for (std::size_t i = 0; i < vertexCount; ++i) line("v", {floats[8 * i], floats[8 * i + 1], floats[8 * i + 2]});

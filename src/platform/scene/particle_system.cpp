@@ -6,8 +6,9 @@
 #include <iostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/resources/resource_directory.h"
-#include "platform/scene/json_value.h"
 #include "platform/scene/vector_math.h"
 
 namespace scene {
@@ -15,58 +16,87 @@ namespace scene {
 namespace {
 
 constexpr std::uintmax_t maxFileBytes = 1 << 20;
+// Deeper nesting than any particle file needs is refused before it is built.
+constexpr int maxDepth = 64;
+
+struct TooDeep {};
 
 // Reads the keys of a particle file into a system, rejecting wrong types and ranges.
 class Reader {
 public:
-    Reader(const json::Object& object, std::string& error) : o_(object), error_(error) {}
+    Reader(const nlohmann::json& object, std::string& error) : o_(object), error_(error) {}
 
     bool number(const char* key, float& out, double lo = -1e30, double hi = 1e30) {
         auto it = o_.find(key);
         if (it == o_.end()) return true;
-        const double* v = it->second.number();
-        if (!v || *v < lo || *v > hi) return bad(key);
-        out = static_cast<float>(*v);
+        if (!it->is_number()) return bad(key);
+        const double v = it->get<double>();
+        if (!std::isfinite(v)) return fail("number out of range for", key);
+        if (v < lo || v > hi) return bad(key);
+        out = static_cast<float>(v);
         return true;
     }
     bool text(const char* key, std::string& out) {
         auto it = o_.find(key);
         if (it == o_.end()) return true;
-        const std::string* v = it->second.string();
-        if (!v) return bad(key);
-        out = *v;
+        if (!it->is_string()) return bad(key);
+        out = it->get<std::string>();
         return true;
     }
     bool color(const char* key, Color& out) {
         auto it = o_.find(key);
         if (it == o_.end()) return true;
-        const json::Array* a = it->second.array();
-        if (!a || (a->size() != 3 && a->size() != 4)) return bad(key);
+        if (!it->is_array() || (it->size() != 3 && it->size() != 4)) return bad(key);
         float c[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i < a->size(); ++i) {
-            const double* v = (*a)[i].number();
-            if (!v || *v < 0 || *v > 1) return bad(key);
-            c[i] = static_cast<float>(*v);
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const nlohmann::json& channel = (*it)[i];
+            if (!channel.is_number()) return bad(key);
+            const double v = channel.get<double>();
+            if (!(v >= 0 && v <= 1)) return bad(key);
+            c[i] = static_cast<float>(v);
         }
         out = {c[0], c[1], c[2], c[3]};
         return true;
     }
-    const json::Object* object(const char* key, bool& ok) {
+    const nlohmann::json* object(const char* key, bool& ok) {
         auto it = o_.find(key);
         if (it == o_.end()) return nullptr;
-        const json::Object* v = it->second.object();
-        if (!v) ok = bad(key);
-        return v;
+        if (!it->is_object()) {
+            ok = bad(key);
+            return nullptr;
+        }
+        return &*it;
     }
 
 private:
-    bool bad(const char* key) {
-        error_ = std::string("invalid value for \"") + key + "\"";
+    bool bad(const char* key) { return fail("invalid value for", key); }
+    bool fail(const char* what, const char* key) {
+        error_ = std::string(what) + " \"" + key + "\"";
         return false;
     }
-    const json::Object& o_;
+    const nlohmann::json& o_;
     std::string& error_;
 };
+
+// The parsed document, or nothing with `error` set to the parser's reason (its position in
+// the text included).
+std::optional<nlohmann::json> parseDocument(std::string_view text, std::string& error) {
+    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > maxDepth) throw TooDeep{};
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text, limitDepth);
+    } catch (const TooDeep&) {
+        error = "nesting too deep (more than " + std::to_string(maxDepth) + " levels)";
+    } catch (const nlohmann::json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag
+        const std::string what = e.what();
+        const std::size_t tagEnd = what.find("] ");
+        error = tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -76,15 +106,14 @@ std::shared_ptr<ParticleSystem> ParticleSystem::fromJson(std::string_view text, 
         if (errorOut) *errorOut = error;
         return nullptr;
     };
-    auto document = json::parse(text, &error);
+    const std::optional<nlohmann::json> document = parseDocument(text, error);
     if (!document) return fail();
-    const json::Object* root = document->object();
-    if (!root) {
+    if (!document->is_object()) {
         error = "the file is not a JSON object";
         return fail();
     }
     auto ps = std::make_shared<ParticleSystem>();
-    Reader r(*root, error);
+    Reader r(*document, error);
     float version = 1, maxCount = static_cast<float>(ps->maximumParticleCount), seed = static_cast<float>(ps->seed);
     bool ok = r.number("version", version, 1, 1) && r.number("birthRate", ps->birthRate, 0, 1e7) &&
               r.number("warmupDuration", ps->warmupDuration, 0, 3600) &&
@@ -98,7 +127,7 @@ std::shared_ptr<ParticleSystem> ParticleSystem::fromJson(std::string_view text, 
     if (!ok) return fail();
     ps->maximumParticleCount = static_cast<std::size_t>(maxCount);
     ps->seed = static_cast<std::uint32_t>(seed);
-    if (const json::Object* emitter = r.object("emitter", ok)) {
+    if (const nlohmann::json* emitter = r.object("emitter", ok)) {
         Reader e(*emitter, error);
         std::string shape = "sphere", birth = "surface";
         if (!e.text("shape", shape) || !e.number("radius", ps->emitterRadius, 0) || !e.text("birthLocation", birth))

@@ -1,12 +1,13 @@
 #include "platform/widgetkit/instance_store.h"
 
+#include "platform/widgetkit/config_home.h"
+
 #include <QSaveFile>
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -115,15 +116,7 @@ InstanceStore::InstanceStore(std::filesystem::path directory, IntentDefinition d
     : directory_(std::move(directory)), definition_(std::move(definition)) {}
 
 std::filesystem::path InstanceStore::defaultDirectory(std::string_view application) {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".config";
-    } else {
-        base = std::filesystem::temp_directory_path();
-    }
-    return base / "areolux" / std::string(application);
+    return userConfigDirectory() / "areolux" / std::string(application);
 }
 
 bool InstanceStore::isValidInstanceName(std::string_view name) {

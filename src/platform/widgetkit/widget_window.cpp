@@ -29,13 +29,15 @@ QString familyTitle(WidgetFamily family) {
 }  // namespace
 
 WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetConfiguration> widget, InstanceStore store,
-                           std::string instance, InstanceConfiguration configuration, const Clock& clock)
+                           std::string instance, InstanceConfiguration configuration, const Clock& clock,
+                           std::optional<AutostartEntry> autostart)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnBottomHint),
       widget_(std::move(widget)),
       store_(std::move(store)),
       instance_(std::move(instance)),
       configuration_(std::move(configuration)),
       clock_(clock),
+      autostart_(std::move(autostart)),
       timer_(clock, [this] { player_.wake(); }),
       player_(
           clock, timer_, [this] { return widget_->timeline(configuration_.parameters, context()); },
@@ -123,9 +125,24 @@ void WidgetWindow::contextMenuEvent(QContextMenuEvent* event) {
         sizes->addAction(action);
     }
     menu.addSeparator();
+    if (autostart_) {
+        auto* login = menu.addAction(tr("Start at Login"));
+        login->setCheckable(true);
+        login->setChecked(startsAtLogin());
+        connect(login, &QAction::toggled, this, [this](bool start) { setStartAtLogin(start); });
+    }
     menu.addAction(tr("Remove Widget"), this, &WidgetWindow::removeWidget);
     menu.addAction(tr("Quit"), qApp, &QApplication::quit);
     menu.exec(event->globalPos());
+}
+
+bool WidgetWindow::setStartAtLogin(bool start) {
+    if (!autostart_) return false;
+    const std::string error = start ? autostart_->enable() : autostart_->disable();
+    if (error.empty()) return true;
+    std::fprintf(stderr, "solwidget: %s\n", error.c_str());
+    QMessageBox::warning(this, tr("Start at Login"), QString::fromStdString(error));
+    return false;
 }
 
 void WidgetWindow::editWidget() {
@@ -141,6 +158,10 @@ void WidgetWindow::removeWidget() {
     if (answer != QMessageBox::Yes) return;
     if (!store_.remove(instance_)) {
         std::fprintf(stderr, "solwidget: %s: cannot be deleted\n", store_.pathFor(instance_).string().c_str());
+    }
+    // A removed widget does not come back at the next login.
+    if (autostart_) {
+        if (const auto error = autostart_->disable(); !error.empty()) std::fprintf(stderr, "solwidget: %s\n", error.c_str());
     }
     qApp->quit();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // A widget instance on the desktop: a small frameless window of the instance's family that
 // plays the widget's timelines, can be dragged, and offers the host's context menu ("Edit
-// Widget…", the sizes, "Remove Widget", "Quit"). Family, position and parameters are kept
-// with the instance in the InstanceStore.
+// Widget…", the sizes, "Start at Login", "Remove Widget", "Quit"). Family, position and
+// parameters are kept with the instance in the InstanceStore; the instance's login item is its
+// AutostartEntry.
 
+#include "platform/widgetkit/autostart_entry.h"
 #include "platform/widgetkit/clock.h"
 #include "platform/widgetkit/instance_store.h"
 #include "platform/widgetkit/qt_wake_timer.h"
@@ -15,6 +17,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::widgetkit {
@@ -22,8 +25,10 @@ namespace platform::widgetkit {
 class WidgetWindow final : public QWidget {
     Q_OBJECT
 public:
+    // Without `autostart` the menu offers no "Start at Login".
     WidgetWindow(std::shared_ptr<const WidgetConfiguration> widget, InstanceStore store, std::string instance,
-                 InstanceConfiguration configuration, const Clock& clock);
+                 InstanceConfiguration configuration, const Clock& clock,
+                 std::optional<AutostartEntry> autostart = std::nullopt);
     ~WidgetWindow() override;
 
     const InstanceConfiguration& configuration() const { return configuration_; }
@@ -33,6 +38,9 @@ public:
     // Applies new parameters at once: stored, then a new timeline.
     void setParameters(const IntentArchive& parameters);
     void setFamily(WidgetFamily family);
+    // Adds or removes the instance's login item; false (with a message shown) when that failed.
+    bool setStartAtLogin(bool start);
+    bool startsAtLogin() const { return autostart_ && autostart_->isEnabled(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +65,7 @@ private:
     std::string instance_;
     InstanceConfiguration configuration_;
     const Clock& clock_;
+    std::optional<AutostartEntry> autostart_;
     QtWakeTimer timer_;
     TimelinePlayer player_;
     platform::ui::SessionLockMonitor lockMonitor_;
