@@ -63,7 +63,9 @@ std::vector<std::uint32_t> finelySimplifiedIndices(const Geometry& g) {
     return out;
 }
 
-std::vector<float> signatureOf(const std::vector<BatchItem>& items) {
+}  // namespace
+
+std::vector<float> batchSignature(const std::vector<BatchItem>& items) {
     std::vector<float> s;
     s.reserve(items.size() * 20);
     for (const BatchItem& item : items) {
@@ -77,7 +79,19 @@ std::vector<float> signatureOf(const std::vector<BatchItem>& items) {
     return s;
 }
 
-}  // namespace
+BatchBounds batchBounds(const std::vector<BatchItem>& items) {
+    Vector3 lo{3e38f, 3e38f, 3e38f}, hi{-3e38f, -3e38f, -3e38f};
+    for (const BatchItem& item : items) {
+        const GeometrySource* pos = item.geometry->source(SourceSemantic::vertex);
+        if (!pos) continue;
+        for (const Vector3& v : pos->vectors) {
+            Vector3 p = transformPoint(item.world, v);
+            lo = minVector(lo, p), hi = maxVector(hi, p);
+        }
+    }
+    if (lo.x > hi.x) return {};
+    return {(lo + hi) * 0.5f, length(hi - lo) * 0.5f};
+}
 
 std::string batchKey(const Material& m) {
     if (!m.diffuse.image() || m.diffuse.intensity != 1) return "";
@@ -102,15 +116,11 @@ void BatchCache::release(StaticBatch& b) {
 const StaticBatch* BatchCache::get(const std::string& key, const std::vector<BatchItem>& items, GLuint instanceBuffer) {
     StaticBatch& b = batches_[key];
     b.usedThisFrame = true;
-    std::vector<float> signature = signatureOf(items);
-    if (b.indexCount && signature == b.signature) {
-        b.material = items.front().geometry->firstMaterial();
-        return &b;
-    }
+    std::vector<float> signature = batchSignature(items);
+    if (b.indexCount && signature == b.signature) return &b;
     release(b);
     b.signature = std::move(signature);
     if (!build(b, items, instanceBuffer)) return nullptr;
-    b.material = items.front().geometry->firstMaterial();
     return &b;
 }
 
@@ -127,7 +137,6 @@ bool BatchCache::build(StaticBatch& b, const std::vector<BatchItem>& items, GLui
     layerWidth = std::min(layerWidth, static_cast<int>(maxSize));
     layerHeight = std::min(layerHeight, static_cast<int>(maxSize));
     constexpr int floats = meshVertexFloats + 1;
-    Vector3 lo{3e38f, 3e38f, 3e38f}, hi{-3e38f, -3e38f, -3e38f};
     for (std::size_t layer = 0; layer < items.size(); ++layer) {
         const BatchItem& item = items[layer];
         std::vector<float> local = interleaveWithTangents(*item.geometry);
@@ -142,13 +151,10 @@ bool BatchCache::build(StaticBatch& b, const std::vector<BatchItem>& items, GLui
                                   inv[8] * n.x + inv[9] * n.y + inv[10] * n.z});
             Vector3 t = normalize(transformDirection(item.world, {in[8], in[9], in[10]}));
             vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, in[6], in[7], t.x, t.y, t.z, in[11], float(layer)});
-            lo = minVector(lo, p), hi = maxVector(hi, p);
         }
         for (std::uint32_t i : finelySimplifiedIndices(*item.geometry)) indices.push_back(base + i);
     }
     if (indices.empty()) return false;
-    b.centre = (lo + hi) * 0.5f;
-    b.radius = length(hi - lo) * 0.5f;
 
     auto& f = *f_;
     b.vao = uploadVertexArray(f, vertices, floats, indices, instanceBuffer, b.vertexBuffer, b.indexBuffer);

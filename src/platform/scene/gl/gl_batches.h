@@ -17,7 +17,7 @@
 namespace scene::gl {
 
 struct BatchItem {
-    std::shared_ptr<Geometry> geometry;
+    std::shared_ptr<const Geometry> geometry;
     Matrix4 world;
     ImagePtr image;
 };
@@ -25,9 +25,6 @@ struct BatchItem {
 struct StaticBatch {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, textureArray = 0;
     GLsizei indexCount = 0;
-    Vector3 centre;  // world bounding sphere
-    float radius = 0;
-    std::shared_ptr<Material> material;  // the first member's: every member's but for the image
     bool usedThisFrame = false;
     std::vector<float> signature;  // what it was built from (pointers and transforms)
 };
@@ -35,12 +32,23 @@ struct StaticBatch {
 // The key under which materials batch together, or "" when the material cannot be batched.
 std::string batchKey(const Material& material);
 
+// What a batch is built from: its members' geometries, images and transforms.
+std::vector<float> batchSignature(const std::vector<BatchItem>& items);
+
+// The world bounding sphere of a batch's members (from their transformed vertices).
+struct BatchBounds {
+    Vector3 centre;
+    float radius = 0;
+};
+BatchBounds batchBounds(const std::vector<BatchItem>& items);
+
 class BatchCache {
 public:
     explicit BatchCache(QOpenGLFunctions_3_3_Core* f) : f_(f) {}
     ~BatchCache();  // forgets the GL objects; clear() deletes them (needs the context)
 
     // The batch for these members (built or rebuilt as needed); null when nothing can be drawn.
+    // Needs the GL context; reads only the members' vertices and images, which never change.
     const StaticBatch* get(const std::string& key, const std::vector<BatchItem>& items, GLuint instanceBuffer);
     // Drops the batches not asked for since the last call.
     void collect();
