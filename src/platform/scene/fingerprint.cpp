@@ -145,7 +145,6 @@ std::uint64_t sceneFingerprint(const Scene& scene, const Node* pointOfView) {
     f.add(static_cast<const void*>(&scene));
     f.addBytes(&scene.background, sizeof scene.background);
     f.add(scene.paused);
-    f.add(scene.frameRequestCount());
     f.add(static_cast<const void*>(pointOfView));
     f.add(std::uint64_t(scene.particleSystems().size()));
     for (const AttachedParticleSystem& a : scene.particleSystems()) {

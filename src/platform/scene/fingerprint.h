@@ -5,9 +5,9 @@
 //
 // The scene fingerprint covers every node (transform, geometry, visibility, constraints,
 // camera, light), every geometry's material list and every material's settings, the scene's
-// background, paused flag and particle systems (their settings, not their particles), and the
-// frame requests made with Scene::requestFrame. It leaves out the point of view's own transform:
-// views compare camera motion with a tolerance instead (see GLRenderer::pointOfViewShift).
+// background, paused flag and particle systems (their settings, not their particles). It leaves
+// out the point of view's own transform: views compare camera motion with a tolerance instead
+// (see GLRenderer::pointOfViewShift).
 //
 // Computing one visits every node: about 30 µs for the globe's 1,300 nodes. Run it on the
 // thread that edits the scene.
