@@ -23,7 +23,8 @@ struct BatchItem {
 };
 
 struct StaticBatch {
-    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, textureArray = 0;
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLuint textureArray = 0;  // owned by the cache's texture arrays
     GLsizei indexCount = 0;
     bool usedThisFrame = false;
     std::vector<float> signature;  // what it was built from (pointers and transforms)
@@ -57,9 +58,18 @@ public:
 private:
     void release(StaticBatch& batch);
     bool build(StaticBatch& batch, const std::vector<BatchItem>& items, GLuint instanceBuffer);
+    // The members' images as layers of one mipmapped texture, kept while the images live: label
+    // bands switched off and on again are new geometries with the same images, and laying out
+    // and mipmapping the layers is by far the dearest part of a batch on a software rasteriser.
+    GLuint textureArray(const std::vector<BatchItem>& items, int width, int height);
 
+    struct TextureArray {
+        GLuint texture = 0;
+        std::vector<std::weak_ptr<const Image>> images;
+    };
     QOpenGLFunctions_3_3_Core* f_;
     std::map<std::string, StaticBatch> batches_;
+    std::map<std::vector<const void*>, TextureArray> arrays_;
 };
 
 }  // namespace scene::gl
