@@ -1,5 +1,6 @@
 // Picking and drawing a scene shaped like the globe: a 100×100 sphere, eleven rings, 1,200 dots
-// of 675 vertices and 56 label bands, seen from the start orbit (30) at 1280×800.
+// of 675 vertices and 56 label bands, seen from the start orbit (30) at 1280×800. The frames of
+// the default globe are compared with the bare planet's in the same run.
 //
 // The frame benchmarks need a display with OpenGL 3.3 (run under xvfb-run on a machine without
 // one); they skip themselves otherwise. Counters: draw calls, triangles, instances culled and
@@ -102,20 +103,23 @@ fixtures::GlobeScene planetOnly() {
     return g;
 }
 
-// Arguments: dots (0 or 1200; -1 for the bare planet sphere without rings and labels, -2 for the
-// planet and its rings without labels), forced
-// 4× MSAA (0 or 1), optimisations (culling, simplified dots and batched labels: 1 on, 0 off).
+// The frames compared: the bare planet (the floor), the default globe (planet, rings and 1,200
+// dots) and the default globe with its label bands.
+enum FrameScene { barePlanet = 0, defaultGlobe = 1, globeWithLabels = 2 };
+
+// Arguments: the scene (FrameScene), forced 4× MSAA (0 or 1), optimisations (culling, reduced
+// meshes, sprites and batched labels: 1 on, 0 off). The process CPU per frame is the figure to
+// compare: on a shared machine the wall time mostly measures the other processes.
 void BM_Frame(benchmark::State& state) {
     OffscreenRenderer* r = offscreen();
     if (!r) {
         state.SkipWithError("no OpenGL 3.3 context");
         return;
     }
-    static fixtures::GlobeScene withDots = fixtures::makeGlobeScene(1200, true);
-    static fixtures::GlobeScene withoutDots = fixtures::makeGlobeScene(0, true);
     static fixtures::GlobeScene bare = planetOnly();
-    static fixtures::GlobeScene rings = fixtures::makeGlobeScene(0, false);
-    auto& g = state.range(0) > 0 ? withDots : state.range(0) == 0 ? withoutDots : state.range(0) == -1 ? bare : rings;
+    static fixtures::GlobeScene globeOnly = fixtures::makeGlobeScene(1200, false);
+    static fixtures::GlobeScene labelled = fixtures::makeGlobeScene(1200, true);
+    auto& g = state.range(0) == barePlanet ? bare : state.range(0) == defaultGlobe ? globeOnly : labelled;
     GLRenderer& gl = r->renderer();
     gl.scene = g.scene;
     gl.pointOfView = g.camera;
@@ -133,16 +137,14 @@ void BM_Frame(benchmark::State& state) {
     state.counters["samples"] = gl.effectiveSamples();
 }
 BENCHMARK(BM_Frame)
-    ->ArgNames({"dots", "msaa4x", "optimised"})
-    ->Args({-1, 0, 1})
-    ->Args({-2, 0, 1})
-    ->Args({-1, 1, 1})
-    ->Args({0, 0, 1})
-    ->Args({1200, 0, 1})
-    ->Args({0, 1, 1})
-    ->Args({1200, 1, 1})
-    ->Args({1200, 0, 0})
-    ->Args({1200, 1, 0})
+    ->ArgNames({"scene", "msaa4x", "optimised"})
+    ->Args({barePlanet, 0, 1})
+    ->Args({defaultGlobe, 0, 1})
+    ->Args({globeWithLabels, 0, 1})
+    ->Args({barePlanet, 1, 1})
+    ->Args({defaultGlobe, 1, 1})
+    ->Args({globeWithLabels, 1, 1})
+    ->Args({globeWithLabels, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -129,6 +129,7 @@ void BatchCache::release(StaticBatch& b) {
     f_->glDeleteBuffers(2, buffers);
     b.vao = b.vertexBuffer = b.indexBuffer = b.textureArray = 0;
     b.indexCount = 0;
+    b.members.clear();
 }
 
 const StaticBatch* BatchCache::get(const std::string& key, const std::vector<BatchItem>& items, GLuint instanceBuffer) {
@@ -170,7 +171,9 @@ bool BatchCache::build(StaticBatch& b, const std::vector<BatchItem>& items, GLui
             Vector3 t = normalize(transformDirection(item.world, {in[8], in[9], in[10]}));
             vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, in[6], in[7], t.x, t.y, t.z, in[11], float(layer)});
         }
+        const auto first = static_cast<GLsizei>(indices.size());
         for (std::uint32_t i : finelySimplifiedIndices(*item.geometry)) indices.push_back(base + i);
+        b.members.emplace_back(first, static_cast<GLsizei>(indices.size()) - first);
     }
     if (indices.empty()) return false;
     b.textureArray = textureArray(items, layerWidth, layerHeight);

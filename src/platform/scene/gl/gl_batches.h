@@ -25,6 +25,7 @@ struct BatchItem {
 struct StaticBatch {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLuint textureArray = 0;  // owned by the cache's texture arrays
+    std::vector<std::pair<GLsizei, GLsizei>> members;  // each member's first index and index count
     GLsizei indexCount = 0;
     bool usedThisFrame = false;
     std::vector<float> signature;  // what it was built from (pointers and transforms)

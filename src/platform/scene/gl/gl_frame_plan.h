@@ -20,9 +20,9 @@ namespace scene {
 
 struct FramePlan {
     enum class Kind { mesh, batch };
-    // Which triangles of a mesh: all, the simplified mesh for instances a few pixels wide, or
-    // the eye-facing triangles of a billboard.
-    enum class Detail { full, simplified, facing };
+    // Which triangles of a mesh: all, the simplified mesh for instances a few pixels wide, the
+    // eye-facing triangles of a billboard, or a small flat billboard's sprite (gl_sprites.h).
+    enum class Detail { full, simplified, facing, sprite };
 
     struct Draw {
         Kind kind = Kind::mesh;
@@ -39,10 +39,13 @@ struct FramePlan {
     struct Batch {
         std::string key;
         std::vector<gl::BatchItem> items;
+        std::vector<bool> visible;  // per member after culling; empty when all are
     };
 
     struct Particles {
-        std::vector<float> data;  // per particle: world position, size, colour (8 floats)
+        // Per particle: world position, size, colour (8 floats). Most are drawn as points;
+        // those too large for a point, or at the eye, as quads.
+        std::vector<float> points, quads;
         ImagePtr image;           // the sprite image, or
         std::string imageName;    // a resource the drawing step loads once
     };

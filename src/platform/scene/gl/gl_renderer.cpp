@@ -20,6 +20,7 @@
 #include "platform/scene/gl/gl_frame_plan.h"
 #include "platform/scene/gl/gl_resources.h"
 #include "platform/scene/gl/gl_shaders.h"
+#include "platform/scene/gl/gl_sprites.h"
 #include "platform/scene/gl/qt_image.h"
 #include "platform/scene/material.h"
 #include "platform/scene/presentation.h"
@@ -62,7 +63,8 @@ struct Instance {
 struct Group {
     std::shared_ptr<const Geometry> geometry;
     std::shared_ptr<const Material> material;
-    std::vector<Instance> full, simplified, facing;
+    bool spriteFits = false;  // flat eye-facing triangles and a material a sprite can show
+    std::vector<Instance> full, simplified, facing, sprites;
 };
 
 // A draw with its sort keys.
@@ -100,6 +102,7 @@ bool envFlag(const char* name) {
 
 struct Program {
     GLuint id = 0;
+    std::uint64_t frame = 0;  // the frame whose camera and lights it was last given
     std::unordered_map<std::string, GLint> uniforms;
     GLint operator[](const std::string& name) {
         auto it = uniforms.find(name);
@@ -107,6 +110,31 @@ struct Program {
         return uniforms[name] = -1;
     }
 };
+
+enum MeshFeature : unsigned {
+    featureDiffuseMap = 1u << 2,
+    featureDiffuseArray = 1u << 3,
+    featureSpecularMap = 1u << 4,
+    featureNormalMap = 1u << 5,
+    featureAlphaDiscard = 1u << 6,
+    featureSprite = 1u << 7,
+};
+
+// What a material needs of the mesh program: its lighting model in the low two bits, then the
+// features above.
+unsigned meshProgramKey(const Material& m, bool batch, bool sprite) {
+    unsigned key = m.lightingModel == LightingModel::phong     ? 0u
+                   : m.lightingModel == LightingModel::blinn   ? 1u
+                   : m.lightingModel == LightingModel::lambert ? 2u
+                                                               : 3u;
+    if (sprite) return key | featureSprite | featureDiffuseMap;  // the picture holds the diffuse image
+    if (batch) key |= featureDiffuseArray;
+    else if (m.diffuse.image()) key |= featureDiffuseMap;
+    if (m.specular.image()) key |= featureSpecularMap;
+    if (m.normal.image()) key |= featureNormalMap;
+    if (!m.isSolid()) key |= featureAlphaDiscard;
+    return key;
+}
 
 // The copy of a material a plan draws with, one per material and frame.
 class MaterialCopies {
@@ -147,12 +175,16 @@ struct GLRenderer::Impl {
     // --- GL objects: used on the thread whose context is current ---
     QOpenGLFunctions_3_3_Core* f = nullptr;
     QOpenGLContext* context = nullptr;
-    Program solidMesh, mesh, particles;  // mesh: with alpha discard
+    // Mesh programs by the features they are specialised for (meshProgramKey).
+    std::map<unsigned, Program> meshPrograms;
+    Program particles, particlePoints;
+    std::uint64_t frameSerial = 0;
     std::unique_ptr<gl::MeshCache> meshes;
     std::unique_ptr<gl::TextureCache> textures;
     std::unique_ptr<gl::BatchCache> batches;
+    std::unique_ptr<gl::SpriteCache> sprites;
     GLuint instanceBuffer = 0;
-    GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
+    GLuint particleVao = 0, particlePointVao = 0, particleQuad = 0, particleInstances = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
     // The picture of a frame's geometry, for frames in which only particles move.
@@ -173,12 +205,16 @@ struct GLRenderer::Impl {
     double particleTime = -1;
     FramePlanPtr lastPlan;
     BoundsCache batchBounds;
+    // Whether a geometry's eye-facing triangles are flat, found once per geometry.
+    std::unordered_map<const Geometry*, std::pair<std::weak_ptr<const Geometry>, bool>> flatFacing;
+    bool hasFlatFacing(const std::shared_ptr<const Geometry>& g);
     std::vector<float> scratch;
 
     // --- Read from any thread ---
     std::atomic<bool> ready{false};
     std::atomic<bool> software{false};
     std::atomic<int> maxSamples{0};
+    std::atomic<float> maxPointSize{1};
     mutable std::mutex mutex;  // guards the members below
     Size viewSize;
     FrameStatistics stats;
@@ -197,6 +233,8 @@ struct GLRenderer::Impl {
 
     GLuint compile(const char* vs, const char* fs, std::string* error);
     void cacheUniforms(Program& p);
+    // The program for a key, compiled the first time; null when it does not compile.
+    Program* meshProgram(unsigned key, std::string* error = nullptr);
     void ensureMultisampleTarget(int w, int h, int samples);
     void releaseMultisampleTarget();
     bool ensureCacheTarget(int w, int h, int samples);
@@ -204,10 +242,10 @@ struct GLRenderer::Impl {
     void copyFramebuffer(GLuint from, GLuint to, int w, int h);
 
     void evaluate(const GLRenderer& r, FramePlan& plan);
-    void prepareParticles(Scene& scene, FramePlan& plan, double dt);
+    void prepareParticles(Scene& scene, FramePlan& plan, const FramePlan& view, double dt, bool pointsEnabled);
     void drawGeometry(const FramePlan& plan, FrameStatistics& stats);
     void drawParticles(const FramePlan& plan, const FramePlan& camera, FrameStatistics& stats);
-    void bindTexture(int unit, GLint flagLocation, const MaterialProperty& p, bool srgb);
+    void bindTexture(int unit, const MaterialProperty& p, bool srgb);
 };
 
 GLuint GLRenderer::Impl::compile(const char* vs, const char* fs, std::string* error) {
@@ -263,6 +301,35 @@ void GLRenderer::Impl::cacheUniforms(Program& p) {
     }
 }
 
+Program* GLRenderer::Impl::meshProgram(unsigned key, std::string* error) {
+    auto [it, inserted] = meshPrograms.try_emplace(key);
+    Program& p = it->second;
+    if (!inserted) return p.id ? &p : nullptr;
+    std::string defines = "#version 330 core\n#define LIGHTING " + std::to_string(key & 3u) + "\n";
+    if (key & featureDiffuseMap) defines += "#define DIFFUSE_MAP\n";
+    if (key & featureDiffuseArray) defines += "#define DIFFUSE_ARRAY\n";
+    if (key & featureSpecularMap) defines += "#define SPECULAR_MAP\n";
+    if (key & featureNormalMap) defines += "#define NORMAL_MAP\n";
+    if (key & featureAlphaDiscard) defines += "#define ALPHA_DISCARD\n";
+    if (key & featureSprite) defines += "#define SPRITE\n";
+    const std::string vs = defines + gl::meshVertexShader, fs = defines + gl::meshFragmentShader;
+    std::string reason;
+    p.id = compile(vs.c_str(), fs.c_str(), &reason);
+    if (!p.id) {
+        std::cerr << "Scene renderer: a mesh program did not compile: " << reason << "\n";
+        if (error) *error = reason;
+        return nullptr;
+    }
+    cacheUniforms(p);
+    // Every sampler keeps its own unit: samplers of different types may not share one.
+    f->glUseProgram(p.id);
+    f->glUniform1i(p["uDiffuseMap"], 0);
+    f->glUniform1i(p["uSpecularMap"], 1);
+    f->glUniform1i(p["uNormalMap"], 2);
+    f->glUniform1i(p["uDiffuseArray"], 3);
+    return &p;
+}
+
 GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
     forceMultisampling = envFlag("AREOLUX_FORCE_MSAA");
 }
@@ -307,29 +374,25 @@ bool GLRenderer::initialize(std::string* error) {
     f->glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     impl_->maxSamples = maxSamples;
 
-    const std::string solidSource = std::string("#version 330 core\n") + gl::meshFragmentShader;
-    const std::string discardSource = std::string("#version 330 core\n#define ALPHA_DISCARD\n") + gl::meshFragmentShader;
-    impl_->solidMesh.id = impl_->compile(gl::meshVertexShader, solidSource.c_str(), error);
-    impl_->mesh.id = impl_->compile(gl::meshVertexShader, discardSource.c_str(), error);
-    impl_->particles.id = impl_->compile(gl::particleVertexShader, gl::particleFragmentShader, error);
-    if (!impl_->solidMesh.id || !impl_->mesh.id || !impl_->particles.id) {
+    // The particle programs and the most common mesh program: if these compile, all will.
+    const std::string quadSource = std::string("#version 330 core\n") + gl::particleFragmentShader;
+    const std::string pointSource = std::string("#version 330 core\n#define POINT\n") + gl::particleFragmentShader;
+    impl_->particles.id = impl_->compile(gl::particleVertexShader, quadSource.c_str(), error);
+    impl_->particlePoints.id = impl_->compile(gl::particlePointVertexShader, pointSource.c_str(), error);
+    if (!impl_->particles.id || !impl_->particlePoints.id || !impl_->meshProgram(1u | featureDiffuseMap, error)) {
         impl_->f = nullptr;
         return false;
     }
     impl_->cacheUniforms(impl_->particles);
-    for (Program* p : {&impl_->solidMesh, &impl_->mesh}) {
-        impl_->cacheUniforms(*p);
-        // Every sampler keeps its own unit: samplers of different types may not share one.
-        f->glUseProgram(p->id);
-        f->glUniform1i((*p)["uDiffuseMap"], 0);
-        f->glUniform1i((*p)["uSpecularMap"], 1);
-        f->glUniform1i((*p)["uNormalMap"], 2);
-        f->glUniform1i((*p)["uDiffuseArray"], 3);
-    }
+    impl_->cacheUniforms(impl_->particlePoints);
+    GLfloat pointSizes[2] = {1, 1};
+    f->glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
+    impl_->maxPointSize = pointSizes[1];
     f->glUseProgram(0);
     impl_->meshes = std::make_unique<gl::MeshCache>(f);
     impl_->textures = std::make_unique<gl::TextureCache>(f);
     impl_->batches = std::make_unique<gl::BatchCache>(f);
+    impl_->sprites = std::make_unique<gl::SpriteCache>(f);
     f->glGenBuffers(1, &impl_->instanceBuffer);
 
     // The particle sprite: one quad of corners (±1, ±1), instanced per particle.
@@ -348,6 +411,14 @@ bool GLRenderer::initialize(std::string* error) {
         f->glVertexAttribDivisor(a, 1);
         f->glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
     }
+    // As points: the same particle data, one vertex each.
+    f->glGenVertexArrays(1, &impl_->particlePointVao);
+    f->glBindVertexArray(impl_->particlePointVao);
+    f->glBindBuffer(GL_ARRAY_BUFFER, impl_->particleInstances);
+    for (GLuint a : {1u, 2u}) {
+        f->glEnableVertexAttribArray(a);
+        f->glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
+    }
     f->glBindVertexArray(0);
     {
         std::lock_guard lock(impl_->mutex);
@@ -364,15 +435,21 @@ void GLRenderer::releaseResources() {
     if (impl_->meshes) impl_->meshes->clear();
     if (impl_->textures) impl_->textures->clear();
     if (impl_->batches) impl_->batches->clear();
+    if (impl_->sprites) impl_->sprites->clear();
+    impl_->sprites.reset();
     impl_->meshes.reset();
     impl_->textures.reset();
     impl_->batches.reset();
-    f->glDeleteProgram(impl_->mesh.id);
-    f->glDeleteProgram(impl_->solidMesh.id);
+    for (auto& [key, program] : impl_->meshPrograms) f->glDeleteProgram(program.id);
+    impl_->meshPrograms.clear();
     f->glDeleteProgram(impl_->particles.id);
+    f->glDeleteProgram(impl_->particlePoints.id);
+    impl_->particles = {};
+    impl_->particlePoints = {};
     GLuint buffers[3] = {impl_->instanceBuffer, impl_->particleQuad, impl_->particleInstances};
     f->glDeleteBuffers(3, buffers);
-    f->glDeleteVertexArrays(1, &impl_->particleVao);
+    GLuint arrays[2] = {impl_->particleVao, impl_->particlePointVao};
+    f->glDeleteVertexArrays(2, arrays);
     impl_->releaseMultisampleTarget();
     impl_->releaseCacheTarget();
     impl_->f = nullptr;  // a second call (the context's own teardown) finds nothing to do
@@ -465,7 +542,7 @@ FramePlanPtr GLRenderer::prepareFrame(int w, int h) {
     if (scene && pointOfView && pointOfView->camera && w > 0 && h > 0) {
         plan->hasView = true;
         d.evaluate(*this, *plan);
-        d.prepareParticles(*scene, *plan, scene->paused ? 0.0 : dt);
+        d.prepareParticles(*scene, *plan, *plan, scene->paused ? 0.0 : dt, particlePointsEnabled);
     } else {
         std::lock_guard lock(d.mutex);
         d.pick = nullptr;  // nothing drawn, nothing to pick
@@ -519,7 +596,7 @@ FramePlanPtr GLRenderer::prepareParticleFrame(double timeSeconds) {
     plan->hasView = base->hasView;
     plan->geometrySource = base;
     plan->statistics = base->statistics;
-    if (base->hasView) d.prepareParticles(*scene, *plan, scene->paused ? 0.0 : dt);
+    if (base->hasView) d.prepareParticles(*scene, *plan, *base, scene->paused ? 0.0 : dt, particlePointsEnabled);
     return plan;
 }
 
@@ -546,6 +623,14 @@ float GLRenderer::pointOfViewShift(const Matrix4& from, const Matrix4& to) const
 Matrix4 GLRenderer::lastPointOfViewWorld() const {
     const FramePlanPtr& plan = impl_->lastPlan;
     return plan ? plan->pointOfViewWorld : Matrix4::identity();
+}
+
+bool GLRenderer::Impl::hasFlatFacing(const std::shared_ptr<const Geometry>& g) {
+    auto& entry = flatFacing[g.get()];
+    if (entry.first.lock() != g) entry = {g, gl::spriteShape(*g).flat};
+    if (flatFacing.size() > 256)  // forget geometries that are gone
+        for (auto it = flatFacing.begin(); it != flatFacing.end();) it = it->second.first.expired() ? flatFacing.erase(it) : std::next(it);
+    return entry.second;
 }
 
 void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
@@ -658,6 +743,28 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
     for (const auto& [key, items] : batchItems)
         for (const auto& item : items) inBatch[item.geometry.get()] = true;
 
+    // Outside the view, or completely behind an occluder (other than `self`).
+    auto unseen = [&](Vector3 centre, float radius, const Node* self) {
+        if (outsideFrustum(centre, radius)) return true;
+        if (camera.usesOrthographicProjection) return false;
+        Vector3 toObject = centre - eye;
+        float objectDistance = length(toObject);
+        for (const Occluder& o : occluders) {
+            if (o.node == self) continue;
+            Vector3 toOccluder = o.centre - eye;
+            float occluderDistance = length(toOccluder);
+            if (occluderDistance <= o.radius || objectDistance - radius < occluderDistance) continue;
+            // The object's cone must lie inside the occluder's cone; anything beyond the
+            // occluder's centre distance along such a ray is behind its front surface.
+            float cosAngle = dot(toObject, toOccluder) / (objectDistance * occluderDistance);
+            float angle = std::acos(std::clamp(cosAngle, -1.0f, 1.0f));
+            float objectHalf = std::asin(std::min(1.0f, radius / objectDistance));
+            float occluderHalf = std::asin(o.radius / occluderDistance);
+            if (angle + objectHalf <= occluderHalf) return true;
+        }
+        return false;
+    };
+
     // Gather instances by geometry, skipping what cannot be seen.
     std::unordered_map<const Geometry*, Group> groups;
     std::vector<const Geometry*> order;  // first-seen order keeps drawing stable
@@ -669,49 +776,30 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
         const Matrix4& wm = pn.world;
         Vector3 centre = transformPoint(wm, g.boundingSphereCenter());
         float radius = g.boundingSphereRadius() * maxScale(wm);
-        if (r.cullingEnabled) {
-            bool outside = outsideFrustum(centre, radius);
-            bool occluded = false;
-            if (!outside && !camera.usesOrthographicProjection) {
-                Vector3 toObject = centre - eye;
-                float objectDistance = length(toObject);
-                for (const Occluder& o : occluders) {
-                    if (o.node == &n) continue;
-                    Vector3 toOccluder = o.centre - eye;
-                    float occluderDistance = length(toOccluder);
-                    if (occluderDistance <= o.radius || objectDistance - radius < occluderDistance) continue;
-                    // The object's cone must lie inside the occluder's cone; anything beyond the
-                    // occluder's centre distance along such a ray is behind its front surface.
-                    float cosAngle = dot(toObject, toOccluder) / (objectDistance * occluderDistance);
-                    float angle = std::acos(std::clamp(cosAngle, -1.0f, 1.0f));
-                    float objectHalf = std::asin(std::min(1.0f, radius / objectDistance));
-                    float occluderHalf = std::asin(o.radius / occluderDistance);
-                    if (angle + objectHalf <= occluderHalf) {
-                        occluded = true;
-                        break;
-                    }
-                }
-            }
-            if (outside || occluded) {
-                ++plan.statistics.instancesCulled;
-                continue;
-            }
+        if (r.cullingEnabled && unseen(centre, radius, &n)) {
+            ++plan.statistics.instancesCulled;
+            continue;
         }
         float depth = dot(centre - eye, forward);
         float pixels = camera.usesOrthographicProjection
                            ? static_cast<float>(radius / camera.orthographicScale * h)
                            : static_cast<float>(radius / (std::max(depth, 1e-4f) * tanHalf) * h);
         auto [it, inserted] = groups.try_emplace(&g);
+        Group& group = it->second;
         if (inserted) {
-            it->second.geometry = n.geometry;
-            it->second.material = copies.of(g.firstMaterial().get());
+            group.geometry = n.geometry;
+            group.material = copies.of(g.firstMaterial().get());
+            group.spriteFits = r.levelOfDetailEnabled && plan.samples == 1 && gl::materialSuitsSprite(*group.material) &&
+                               hasFlatFacing(group.geometry);
             order.push_back(&g);
         }
         bool small = r.levelOfDetailEnabled && pixels < r.levelOfDetailPixels;
         // A billboarded node shows only its eye-facing triangles, at any size: exactly the same
-        // picture for a fraction of the triangles (the landmark discs keep 24 of 1,248).
+        // picture for a fraction of the triangles (the landmark discs keep 24 of 1,248); a small
+        // flat one is a sprite.
         bool facing = r.levelOfDetailEnabled && facesTheEye(n);
-        (facing ? it->second.facing : small ? it->second.simplified : it->second.full).push_back({&pn.world, depth, radius, centre});
+        bool sprite = facing && group.spriteFits && pixels < r.spritePixels;
+        (sprite ? group.sprites : facing ? group.facing : small ? group.simplified : group.full).push_back({&pn.world, depth, radius, centre});
     }
 
     // Lay out the instance data and the draw list.
@@ -720,9 +808,13 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
     std::vector<Vector3> probes;
     auto appendInstances = [&](std::vector<Instance>& list, const Group& group, Detail detail) {
         if (list.empty()) return;
+        // Transparent instances back to front; the others front to back, so that those behind
+        // (crowded dots) are rejected before they are shaded.
         bool isTransparent = group.material->isTransparent();
         if (isTransparent)
             std::sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.depth > b.depth; });
+        else
+            std::sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.depth < b.depth; });
         std::size_t first = data.size() / instanceFloats;
         float farthest = -1e30f, nearest = 1e30f;
         for (const Instance& in : list) {
@@ -753,13 +845,23 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
         appendInstances(grp.full, grp, Detail::full);
         appendInstances(grp.simplified, grp, Detail::simplified);
         appendInstances(grp.facing, grp, Detail::facing);
+        appendInstances(grp.sprites, grp, Detail::sprite);
     }
     for (auto& [key, items] : batchItems) {
         gl::BatchBounds bounds = batchBounds.of(key, items);
-        if (r.cullingEnabled && outsideFrustum(bounds.centre, bounds.radius)) {
-            plan.statistics.instancesCulled += static_cast<int>(items.size());
-            continue;
+        // Members are culled one by one (label bands behind the planet): the batch draws the
+        // index ranges of those left.
+        std::vector<bool> visible(items.size(), true);
+        int shown = static_cast<int>(items.size());
+        if (r.cullingEnabled) {
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const gl::BatchItem& item = items[i];
+                Vector3 centre = transformPoint(item.world, item.geometry->boundingSphereCenter());
+                if (unseen(centre, item.geometry->boundingSphereRadius() * maxScale(item.world), nullptr)) visible[i] = false, --shown;
+            }
         }
+        plan.statistics.instancesCulled += static_cast<int>(items.size()) - shown;
+        if (shown == 0) continue;
         std::size_t first = data.size() / instanceFloats;
         Matrix4 identity;
         data.insert(data.end(), identity.m.begin(), identity.m.end());
@@ -770,15 +872,16 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
         dr.material = copies.of(items.front().geometry->firstMaterial().get());
         dr.firstInstance = first;
         dr.instanceCount = 1;
-        dr.members = static_cast<int>(items.size());
+        dr.members = shown;
         dr.transparent = dr.material->isTransparent();
         // Sorted by its farthest point, so transparent batches come before what lies inside them.
         float centreDepth = dot(bounds.centre - eye, forward);
         draws.push_back({dr, centreDepth + bounds.radius, centreDepth - bounds.radius, dr.material->isSolid()});
         probes.push_back(bounds.centre);
         probes.push_back(bounds.centre - forward * bounds.radius);
-        plan.statistics.instancesDrawn += static_cast<int>(items.size());
-        plan.batches.push_back({key, std::move(items)});
+        plan.statistics.instancesDrawn += shown;
+        if (shown == static_cast<int>(items.size())) visible.clear();  // all: one range
+        plan.batches.push_back({key, std::move(items), std::move(visible)});
     }
 
     // Solid geometry front to back, so what lies behind it is rejected before it is shaded; then
@@ -800,7 +903,13 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
     plan.probes = std::move(probes);
 }
 
-void GLRenderer::Impl::prepareParticles(Scene& scene, FramePlan& plan, double dt) {
+void GLRenderer::Impl::prepareParticles(Scene& scene, FramePlan& plan, const FramePlan& view, double dt, bool pointsEnabled) {
+    // A particle's half side in pixels, as the point stage computes it; larger ones than a point
+    // can be, or those at the eye, are drawn as quads.
+    const double aspect = view.height > 0 ? static_cast<double>(view.width) / view.height : 1.0;
+    const float pixelsPerUnit = view.camera.projectionTransform(aspect)[5] * 0.5f * static_cast<float>(view.height);
+    const float largestHalf = pointsEnabled ? (maxPointSize.load() - 2) / 2 : 0.0f;
+    const float halfWidth = 0.5f * static_cast<float>(view.width), halfHeight = 0.5f * static_cast<float>(view.height);
     for (const AttachedParticleSystem& attached : scene.particleSystems()) {
         ParticleSystem& ps = *attached.system;
         if (!ps.hasStarted()) ps.reset();
@@ -809,10 +918,18 @@ void GLRenderer::Impl::prepareParticles(Scene& scene, FramePlan& plan, double dt
         FramePlan::Particles out;
         out.image = ps.particleImage;
         if (!out.image) out.imageName = ps.particleImageName;
-        out.data.reserve(ps.particles().size() * 8);
+        out.points.reserve(ps.particles().size() * 8);
         for (const Particle& p : ps.particles()) {
             Vector3 w = transformPoint(attached.transform, p.position);
-            out.data.insert(out.data.end(), {w.x, w.y, w.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
+            // GL drops a point whose centre is outside the view: those near the edges are quads.
+            Vector4 clip = transformVector(view.viewProjection, {w.x, w.y, w.z, 1});
+            float halfSide = clip.w > 0 ? 0.5f * p.size * pixelsPerUnit / clip.w : 1e9f;
+            bool inside = clip.w > static_cast<float>(view.camera.zNear) &&
+                          std::fabs(clip.x / clip.w) * halfWidth + halfSide + 1 < halfWidth &&
+                          std::fabs(clip.y / clip.w) * halfHeight + halfSide + 1 < halfHeight;
+            bool point = inside && halfSide < largestHalf;
+            (point ? out.points : out.quads).insert((point ? out.points : out.quads).end(),
+                                                   {w.x, w.y, w.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
         }
         plan.particles.push_back(std::move(out));
     }
@@ -946,18 +1063,19 @@ void GLRenderer::drawFrame(const FramePlan& plan) {
     d.meshes->collect();
     d.textures->collect();
     d.batches->collect();
+    d.sprites->collect();
     stats.frameSeconds = secondsSince(t0);
     std::lock_guard lock(d.mutex);
     d.stats = stats;
 }
 
-void GLRenderer::Impl::bindTexture(int unit, GLint flagLocation, const MaterialProperty& p, bool srgb) {
+void GLRenderer::Impl::bindTexture(int unit, const MaterialProperty& p, bool srgb) {
     ImagePtr image = p.image();
+    if (!image) return;  // the program does not sample this unit
     // The unit must be active before a first use uploads the texture: the upload binds it, and
     // on another unit it would replace what that unit shows for this frame.
     f->glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-    GLuint tex = image ? textures->get(image, srgb) : 0;
-    f->glUniform1i(flagLocation, tex != 0);
+    GLuint tex = textures->get(image, srgb);
     if (!tex) return;
     f->glBindTexture(GL_TEXTURE_2D, tex);
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapOf(p.wrapS));
@@ -976,8 +1094,10 @@ void GLRenderer::Impl::drawGeometry(const FramePlan& plan, FrameStatistics& stat
     f->glFrontFace(GL_CCW);
     f->glPolygonMode(GL_FRONT_AND_BACK, plan.wireframe ? GL_LINE : GL_FILL);
 
-    for (Program* p : {&solidMesh, &mesh}) {
-        Program& prog = *p;
+    ++frameSerial;
+    auto prepare = [&](Program& prog) {
+        if (prog.frame == frameSerial) return;
+        prog.frame = frameSerial;
         f->glUseProgram(prog.id);
         f->glUniformMatrix4fv(prog["uViewProjection"], 1, GL_FALSE, plan.viewProjection.m.data());
         f->glUniform3f(prog["uEye"], plan.eye.x, plan.eye.y, plan.eye.z);
@@ -988,7 +1108,7 @@ void GLRenderer::Impl::drawGeometry(const FramePlan& plan, FrameStatistics& stat
         }
         f->glUniform3f(prog["uAmbient"], plan.ambient.x, plan.ambient.y, plan.ambient.z);
         f->glUniform1i(prog["uWireframe"], plan.wireframe);
-    }
+    };
 
     stats.drawCalls = 0;
     stats.triangles = 0;
@@ -996,7 +1116,11 @@ void GLRenderer::Impl::drawGeometry(const FramePlan& plan, FrameStatistics& stat
     for (const FramePlan::Draw& dr : plan.draws) {
         const gl::StaticBatch* batch = nullptr;
         const gl::GpuMesh* gpuMesh = nullptr;
-        if (dr.kind == FramePlan::Kind::batch) {
+        const gl::GpuSprite* sprite = nullptr;
+        if (dr.detail == Detail::sprite) {
+            sprite = sprites->get(dr.geometry, dr.material->diffuse, instanceBuffer);
+            if (!sprite) continue;
+        } else if (dr.kind == FramePlan::Kind::batch) {
             const FramePlan::Batch& b = plan.batches[dr.batch];
             batch = batches->get(b.key, b.items, instanceBuffer);
             if (!batch) continue;
@@ -1006,7 +1130,9 @@ void GLRenderer::Impl::drawGeometry(const FramePlan& plan, FrameStatistics& stat
         }
         GLuint indexBuffer = 0;
         GLsizei count = 0;
-        if (batch) {
+        if (sprite) {
+            indexBuffer = sprite->indexBuffer, count = 6;
+        } else if (batch) {
             indexBuffer = batch->indexBuffer, count = batch->indexCount;
         } else if (dr.detail == Detail::simplified && gpuMesh->lodIndexCount) {
             indexBuffer = gpuMesh->lodIndexBuffer, count = gpuMesh->lodIndexCount;
@@ -1019,7 +1145,10 @@ void GLRenderer::Impl::drawGeometry(const FramePlan& plan, FrameStatistics& stat
         }
 
         const Material& m = *dr.material;
-        Program& program = m.isSolid() ? solidMesh : mesh;
+        Program* found = meshProgram(meshProgramKey(m, batch != nullptr, sprite != nullptr));
+        if (!found) continue;
+        Program& program = *found;
+        prepare(program);
         if (currentProgram != program.id) f->glUseProgram(currentProgram = program.id);
         auto colorOf = [](const MaterialProperty& p, Color fallback) {
             if (const Color* c = p.color()) return linear(*c);
@@ -1034,34 +1163,31 @@ void GLRenderer::Impl::drawGeometry(const FramePlan& plan, FrameStatistics& stat
         Color emission = colorOf(m.emission, Color::black());
         float ei = m.emission.isEmpty() ? 0.0f : m.emission.intensity * emission.a;
         f->glUniform3f(program["uEmission"], emission.r * ei, emission.g * ei, emission.b * ei);
-        int lighting = m.lightingModel == LightingModel::phong     ? 0
-                       : m.lightingModel == LightingModel::blinn   ? 1
-                       : m.lightingModel == LightingModel::lambert ? 2
-                                                                   : 3;
-        f->glUniform1i(program["uLighting"], lighting);
         f->glUniform1f(program["uShininess"], m.shininess);
         f->glUniform1f(program["uTransparency"], m.transparency);
         f->glUniform1f(program["uNormalIntensity"], m.normal.intensity);
         if (batch) {
-            f->glUniform1i(program["uHasDiffuseMap"], 0);
-            f->glUniform1i(program["uHasDiffuseArray"], 1);
             f->glActiveTexture(GL_TEXTURE3);
             f->glBindTexture(GL_TEXTURE_2D_ARRAY, batch->textureArray);
             f->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrapOf(m.diffuse.wrapS));
             f->glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrapOf(m.diffuse.wrapT));
+        } else if (sprite) {
+            f->glActiveTexture(GL_TEXTURE2);
+            f->glBindTexture(GL_TEXTURE_2D, sprite->normalTexture);
+            f->glActiveTexture(GL_TEXTURE0);
+            f->glBindTexture(GL_TEXTURE_2D, sprite->texture);
         } else {
-            f->glUniform1i(program["uHasDiffuseArray"], 0);
-            bindTexture(0, program["uHasDiffuseMap"], m.diffuse, true);
+            bindTexture(0, m.diffuse, true);
         }
-        bindTexture(1, program["uHasSpecularMap"], m.specular, true);
-        bindTexture(2, program["uHasNormalMap"], m.normal, false);
+        bindTexture(1, m.specular, true);
+        bindTexture(2, m.normal, false);
         if (m.doubleSided) f->glDisable(GL_CULL_FACE);
         else f->glEnable(GL_CULL_FACE), f->glCullFace(GL_BACK);
         if (m.readsFromDepthBuffer) f->glEnable(GL_DEPTH_TEST);
         else f->glDisable(GL_DEPTH_TEST);
         f->glDepthMask(m.writesToDepthBuffer && !dr.transparent ? GL_TRUE : GL_FALSE);
 
-        f->glBindVertexArray(batch ? batch->vao : gpuMesh->vao);
+        f->glBindVertexArray(sprite ? sprite->vao : batch ? batch->vao : gpuMesh->vao);
         f->glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const GLsizei stride = instanceFloats * sizeof(float);
         std::size_t base = dr.firstInstance * instanceFloats * sizeof(float);
@@ -1070,9 +1196,24 @@ void GLRenderer::Impl::drawGeometry(const FramePlan& plan, FrameStatistics& stat
         for (GLuint c = 0; c < 3; ++c)
             f->glVertexAttribPointer(gl::attrNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + c * 12));
         f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        f->glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(dr.instanceCount));
+        const std::vector<bool>* visibleMembers = batch ? &plan.batches[dr.batch].visible : nullptr;
+        if (visibleMembers && !visibleMembers->empty() && visibleMembers->size() == batch->members.size()) {
+            // The index ranges of the members left after culling, in one call.
+            std::vector<GLsizei> counts;
+            std::vector<const void*> offsets;
+            for (std::size_t i = 0; i < batch->members.size(); ++i) {
+                if (!(*visibleMembers)[i] || !batch->members[i].second) continue;
+                counts.push_back(batch->members[i].second);
+                offsets.push_back(reinterpret_cast<const void*>(std::uintptr_t(batch->members[i].first) * sizeof(std::uint32_t)));
+                stats.triangles += batch->members[i].second / 3;
+            }
+            if (!counts.empty())
+                f->glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), static_cast<GLsizei>(counts.size()));
+        } else {
+            f->glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(dr.instanceCount));
+            stats.triangles += static_cast<long long>(count / 3) * static_cast<long long>(dr.instanceCount);
+        }
         ++stats.drawCalls;
-        stats.triangles += static_cast<long long>(count / 3) * static_cast<long long>(dr.instanceCount);
     }
     f->glBindVertexArray(0);
     f->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -1084,15 +1225,22 @@ void GLRenderer::Impl::drawParticles(const FramePlan& plan, const FramePlan& vie
     if (plan.particles.empty()) return;
     f->glEnable(GL_BLEND);
     f->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    f->glUseProgram(particles.id);
-    f->glUniformMatrix4fv(particles["uViewProjection"], 1, GL_FALSE, view.viewProjection.m.data());
-    f->glUniform3f(particles["uRight"], view.right.x, view.right.y, view.right.z);
-    f->glUniform3f(particles["uUp"], view.up.x, view.up.y, view.up.z);
     f->glDisable(GL_CULL_FACE);
     f->glEnable(GL_DEPTH_TEST);
     f->glDepthFunc(GL_LEQUAL);
     f->glDepthMask(GL_FALSE);
-    f->glBindVertexArray(particleVao);
+    f->glEnable(GL_PROGRAM_POINT_SIZE);
+    const double aspect = view.height > 0 ? static_cast<double>(view.width) / view.height : 1.0;
+    f->glUseProgram(particlePoints.id);
+    f->glUniformMatrix4fv(particlePoints["uViewProjection"], 1, GL_FALSE, view.viewProjection.m.data());
+    f->glUniform1f(particlePoints["uPixelsPerUnit"], view.camera.projectionTransform(aspect)[5] * 0.5f * static_cast<float>(view.height));
+    f->glUniform2f(particlePoints["uViewport"], static_cast<float>(view.width), static_cast<float>(view.height));
+    f->glUniform1i(particlePoints["uImage"], 0);
+    f->glUseProgram(particles.id);
+    f->glUniformMatrix4fv(particles["uViewProjection"], 1, GL_FALSE, view.viewProjection.m.data());
+    f->glUniform3f(particles["uRight"], view.right.x, view.right.y, view.right.z);
+    f->glUniform3f(particles["uUp"], view.up.x, view.up.y, view.up.z);
+    f->glUniform1i(particles["uImage"], 0);
     for (const FramePlan::Particles& system : plan.particles) {
         ImagePtr image = system.image;
         if (!image && !system.imageName.empty()) {
@@ -1104,23 +1252,31 @@ void GLRenderer::Impl::drawParticles(const FramePlan& plan, const FramePlan& vie
             }
             image = it->second;
         }
-        f->glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
-        f->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(system.data.size() * sizeof(float)), system.data.data(), GL_STREAM_DRAW);
         f->glActiveTexture(GL_TEXTURE0);
         GLuint tex = image ? textures->get(image, false) : 0;
-        f->glUniform1i(particles["uHasImage"], tex != 0);
         if (tex) {
             f->glBindTexture(GL_TEXTURE_2D, tex);
             f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            f->glUniform1i(particles["uImage"], 0);
         }
-        auto count = static_cast<GLsizei>(system.data.size() / 8);
-        f->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
-        ++stats.drawCalls;
-        stats.triangles += 2 * static_cast<long long>(count);
+        for (bool points : {true, false}) {
+            const std::vector<float>& data = points ? system.points : system.quads;
+            if (data.empty()) continue;
+            Program& program = points ? particlePoints : particles;
+            f->glUseProgram(program.id);
+            f->glUniform1i(program["uHasImage"], tex != 0);
+            f->glBindVertexArray(points ? particlePointVao : particleVao);
+            f->glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
+            f->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+            auto count = static_cast<GLsizei>(data.size() / 8);
+            if (points) f->glDrawArrays(GL_POINTS, 0, count);
+            else f->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+            ++stats.drawCalls;
+            stats.triangles += 2 * static_cast<long long>(count);
+        }
     }
     f->glBindVertexArray(0);
+    f->glDisable(GL_PROGRAM_POINT_SIZE);
     f->glDepthMask(GL_TRUE);
     f->glDisable(GL_BLEND);
 }

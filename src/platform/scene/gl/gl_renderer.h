@@ -11,8 +11,12 @@
 //   differ only in their diffuse image (label bands) are merged into one static batch with a
 //   texture array and drawn in one call.
 // - Instances outside the view or completely behind an opaque convex occluder (the planet) are
-//   skipped; instances a few pixels wide are drawn with a simplified mesh.
-// - Particle systems are drawn as camera-facing sprites.
+//   skipped; instances a few pixels wide are drawn with a simplified mesh; billboards show only
+//   their eye-facing triangles, and flat ones a few dozen pixels wide (the landmark dots) are
+//   drawn as one textured quad each (gl_sprites.h; not with multisampling, whose edges a quad's
+//   coverage test would not match).
+// - Particle systems are drawn as camera-facing sprites: points, or quads where a point
+//   cannot be as large.
 // - A frame whose geometry is the same as the last one's (only particles move) is composed
 //   over a cached picture of that geometry instead of drawing it again.
 // - Multisampling: 4× on hardware GL; on a software rasteriser (llvmpipe, softpipe, swrast)
@@ -110,14 +114,18 @@ public:
     // Draw 4× MSAA even on a software rasteriser (the environment AREOLUX_FORCE_MSAA=1 sets it too).
     bool forceMultisampling = false;
     // Optimisations that do not change what is seen; off only to compare pictures in tests.
-    // levelOfDetailEnabled covers both reduced meshes; geometryCachingEnabled the composition
-    // of frames in which only particles move.
+    // levelOfDetailEnabled covers the reduced meshes and the sprites; geometryCachingEnabled
+    // the composition of frames in which only particles move.
     bool cullingEnabled = true;
     bool levelOfDetailEnabled = true;
     bool batchingEnabled = true;
     bool geometryCachingEnabled = true;
+    // Particles as points rather than quads (the same squares).
+    bool particlePointsEnabled = true;
     // Projected diameter, in device pixels, below which the simplified mesh is drawn.
     float levelOfDetailPixels = 24;
+    // Projected diameter, in device pixels, below which a flat billboard is a sprite.
+    float spritePixels = 48;
 
 private:
     struct Impl;

@@ -104,8 +104,10 @@ std::uint64_t SceneView::viewFingerprint() const {
     f.add(std::uint64_t(renderer_.antialiasingMode) | std::uint64_t(renderer_.debugOptions.load()) << 8);
     f.add(renderer_.forceMultisampling);
     f.add(std::uint64_t(renderer_.cullingEnabled) | std::uint64_t(renderer_.levelOfDetailEnabled) << 1 |
-          std::uint64_t(renderer_.batchingEnabled) << 2 | std::uint64_t(renderer_.geometryCachingEnabled) << 3);
+          std::uint64_t(renderer_.batchingEnabled) << 2 | std::uint64_t(renderer_.geometryCachingEnabled) << 3 |
+          std::uint64_t(renderer_.particlePointsEnabled) << 4);
     f.add(renderer_.levelOfDetailPixels);
+    f.add(renderer_.spritePixels);
     return f.value();
 }
 
