@@ -9,6 +9,9 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/resource.h>
 
 #include "platform/scene/gl/offscreen.h"
@@ -107,19 +110,25 @@ fixtures::GlobeScene planetOnly() {
 // dots) and the default globe with its label bands.
 enum FrameScene { barePlanet = 0, defaultGlobe = 1, globeWithLabels = 2 };
 
+fixtures::GlobeScene& frameScene(int which) {
+    static fixtures::GlobeScene scenes[3] = {planetOnly(), fixtures::makeGlobeScene(1200, false), fixtures::makeGlobeScene(1200, true)};
+    return scenes[which];
+}
+
+// The shared renderer, or null (the benchmark skipped) without OpenGL 3.3.
+OffscreenRenderer* frameRenderer(benchmark::State& state) {
+    OffscreenRenderer* r = offscreen();
+    if (!r) state.SkipWithError("no OpenGL 3.3 context");
+    return r;
+}
+
 // Arguments: the scene (FrameScene), forced 4× MSAA (0 or 1), optimisations (culling, reduced
 // meshes, sprites and batched labels: 1 on, 0 off). The process CPU per frame is the figure to
 // compare: on a shared machine the wall time mostly measures the other processes.
 void BM_Frame(benchmark::State& state) {
-    OffscreenRenderer* r = offscreen();
-    if (!r) {
-        state.SkipWithError("no OpenGL 3.3 context");
-        return;
-    }
-    static fixtures::GlobeScene bare = planetOnly();
-    static fixtures::GlobeScene globeOnly = fixtures::makeGlobeScene(1200, false);
-    static fixtures::GlobeScene labelled = fixtures::makeGlobeScene(1200, true);
-    auto& g = state.range(0) == barePlanet ? bare : state.range(0) == defaultGlobe ? globeOnly : labelled;
+    OffscreenRenderer* r = frameRenderer(state);
+    if (!r) return;
+    auto& g = frameScene(static_cast<int>(state.range(0)));
     GLRenderer& gl = r->renderer();
     gl.scene = g.scene;
     gl.pointOfView = g.camera;
@@ -147,5 +156,47 @@ BENCHMARK(BM_Frame)
     ->Args({globeWithLabels, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// The three frames drawn in turn, frame by frame, so that the load of other processes falls
+// on all alike: the median process CPU of each, and the default globe's and the labelled
+// globe's as multiples of the bare planet's (goals: 1.3 and 1.5). Argument: forced 4× MSAA.
+void BM_FramesSideBySide(benchmark::State& state) {
+    OffscreenRenderer* r = frameRenderer(state);
+    if (!r) return;
+    GLRenderer& gl = r->renderer();
+    gl.forceMultisampling = state.range(0) != 0;
+    gl.cullingEnabled = gl.levelOfDetailEnabled = gl.batchingEnabled = true;
+    std::vector<double> cpuMs[3];
+    int drawCalls[3] = {};
+    auto show = [&](int i) {
+        gl.scene = frameScene(i).scene;
+        gl.pointOfView = frameScene(i).camera;
+    };
+    for (int i = 0; i < 3; ++i) show(i), r->renderFrame(1280, 800, 0);  // uploads
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            show(i);
+            double cpu0 = processSeconds();
+            r->renderFrame(1280, 800, 0);
+            cpuMs[i].push_back((processSeconds() - cpu0) * 1000);
+            drawCalls[i] = gl.lastFrameStatistics().drawCalls;
+        }
+    }
+    double median[3];
+    for (int i = 0; i < 3; ++i) {
+        std::sort(cpuMs[i].begin(), cpuMs[i].end());
+        median[i] = cpuMs[i][cpuMs[i].size() / 2];
+    }
+    state.counters["bareCpuMs"] = median[0];
+    state.counters["globeCpuMs"] = median[1];
+    state.counters["labelsCpuMs"] = median[2];
+    state.counters["globeRatio"] = median[1] / median[0];
+    state.counters["labelsRatio"] = median[2] / median[0];
+    state.counters["bareDraws"] = drawCalls[0];
+    state.counters["globeDraws"] = drawCalls[1];
+    state.counters["labelsDraws"] = drawCalls[2];
+    state.counters["samples"] = gl.effectiveSamples();
+}
+BENCHMARK(BM_FramesSideBySide)->ArgName("msaa4x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

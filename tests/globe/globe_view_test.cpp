@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <cmath>
@@ -135,6 +136,23 @@ TEST_F(GlobeViewTest, ADragSpinsTheGlobeUntilTheInertiaSettles)
     EXPECT_LT(turned, -1.0f) << "dragging right lowers theta";
     EXPECT_LT(std::fabs(camera.vTheta), 0.05f) << "settled: the picture moves by less than 1/32 pixel a frame";
     EXPECT_EQ(callsDuring(1000), 0);
+}
+
+TEST_F(GlobeViewTest, ASpinKeepsDrawingWhileTheEventLoopSleeps)
+{
+    // The app's GUI thread sleeps in its event loop and wakes for each picture at once, while the
+    // rendering thread still lets go of that frame; no frame may be lost there.
+    QTimer keepSpinning;
+    QObject::connect(&keepSpinning, &QTimer::timeout,
+                     [&] { coordinator->editCameraParameters([](SceneCameraParameters& c) { c.vTheta = 1.5f; }); });
+    keepSpinning.start(100);
+    const int before = delegate.calls;
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    keepSpinning.stop();
+    EXPECT_GT(delegate.calls - before, 20) << "the view stalled";
+    EXPECT_TRUE(settle(120000));
 }
 
 TEST_F(GlobeViewTest, ATurnPlaysItsStepsAndStops)

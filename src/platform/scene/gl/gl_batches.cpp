@@ -130,15 +130,23 @@ void BatchCache::release(StaticBatch& b) {
     b.vao = b.vertexBuffer = b.indexBuffer = b.textureArray = 0;
     b.indexCount = 0;
     b.members.clear();
+    b.geometries.clear();
 }
 
 const StaticBatch* BatchCache::get(const std::string& key, const std::vector<BatchItem>& items, GLuint instanceBuffer) {
     StaticBatch& b = batches_[key];
-    b.usedThisFrame = true;
+    b.unusedFrames = 0;
     std::vector<float> signature = batchSignature(items);
-    if (b.indexCount && signature == b.signature) return &b;
+    auto sameMembers = [&] {
+        if (b.geometries.size() != items.size()) return false;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (b.geometries[i].lock() != items[i].geometry) return false;
+        return true;
+    };
+    if (b.indexCount && signature == b.signature && sameMembers()) return &b;
     release(b);
     b.signature = std::move(signature);
+    for (const BatchItem& item : items) b.geometries.push_back(item.geometry);
     if (!build(b, items, instanceBuffer)) return nullptr;
     return &b;
 }
@@ -220,8 +228,9 @@ void BatchCache::collect() {
         it = arrays_.erase(it);
     }
     for (auto it = batches_.begin(); it != batches_.end();) {
-        if (it->second.usedThisFrame) {
-            it->second.usedThisFrame = false;
+        StaticBatch& b = it->second;
+        const bool membersLive = std::none_of(b.geometries.begin(), b.geometries.end(), [](const auto& g) { return g.expired(); });
+        if (membersLive && ++b.unusedFrames <= keptFrames) {
             ++it;
             continue;
         }

@@ -27,8 +27,9 @@ struct StaticBatch {
     GLuint textureArray = 0;  // owned by the cache's texture arrays
     std::vector<std::pair<GLsizei, GLsizei>> members;  // each member's first index and index count
     GLsizei indexCount = 0;
-    bool usedThisFrame = false;
+    int unusedFrames = 0;          // frames drawn since it was last asked for
     std::vector<float> signature;  // what it was built from (pointers and transforms)
+    std::vector<std::weak_ptr<const Geometry>> geometries;  // its members, so that a new geometry at a dead one's address is not taken for it
 };
 
 // The key under which materials batch together, or "" when the material cannot be batched.
@@ -52,8 +53,10 @@ public:
     // The batch for these members (built or rebuilt as needed); null when nothing can be drawn.
     // Needs the GL context; reads only the members' vertices and images, which never change.
     const StaticBatch* get(const std::string& key, const std::vector<BatchItem>& items, GLuint instanceBuffer);
-    // Drops the batches not asked for since the last call.
+    // Called once a frame: drops the batches whose members are gone, and those not asked for
+    // in the last keptFrames frames (a batch briefly out of view is not built again).
     void collect();
+    static constexpr int keptFrames = 120;
     void clear();
 
 private:

@@ -113,10 +113,15 @@ void RenderingThread::run() {
             wake_.notify_all();
         }
         if (!plan) continue;
-        draw(*plan);
+        auto* picture = draw(*plan);
         plan.reset();  // the plan keeps the scene's geometries alive; let them go here
-        std::lock_guard lock(mutex_);
-        if (state_ == State::drawing) state_ = State::idle;
+        {
+            std::lock_guard lock(mutex_);
+            if (state_ == State::drawing) state_ = State::idle;
+        }
+        // Only now: the GUI thread starts the next frame as soon as this arrives, and finds
+        // the thread idle.
+        QCoreApplication::postEvent(receiver_, picture);
     }
 
     framebuffer_.reset();
@@ -126,13 +131,13 @@ void RenderingThread::run() {
     context_ = nullptr;
 }
 
-void RenderingThread::draw(const FramePlan& plan) {
+FramePictureEvent* RenderingThread::draw(const FramePlan& plan) {
     const QSize size(plan.width, plan.height);
     if (!framebuffer_ || framebuffer_->size() != size) {
         framebuffer_ = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
         if (!framebuffer_->isValid()) {
             framebuffer_.reset();
-            return;
+            return new FramePictureEvent(QImage(), renderer_.lastFrameStatistics());  // nothing new to show
         }
     }
     framebuffer_->bind();
@@ -151,7 +156,7 @@ void RenderingThread::draw(const FramePlan& plan) {
     picture.mirror();
     const double ratio = plan.viewSize.width > 0 ? plan.width / plan.viewSize.width : 1.0;
     picture.setDevicePixelRatio(ratio > 0 ? ratio : 1.0);
-    QCoreApplication::postEvent(receiver_, new FramePictureEvent(picture, renderer_.lastFrameStatistics()));
+    return new FramePictureEvent(picture, renderer_.lastFrameStatistics());
 }
 
 }  // namespace scene

@@ -9,7 +9,8 @@
 //      locks) and returns the plan to draw, or null when nothing needs drawing.
 //   2. sync() returns; the GUI thread goes on with its events while this thread draws the plan
 //      and reads the picture back.
-//   3. A FramePictureEvent with the picture arrives at the receiver (on the GUI thread).
+//   3. A FramePictureEvent with the picture arrives at the receiver (on the GUI thread); it is
+//      posted once the thread is idle again, so a sync() made on its arrival finds it ready.
 // The next sync() must wait for that event: a frame is drawn at a time.
 
 #include <QEvent>
@@ -71,7 +72,8 @@ protected:
     void run() override;
 
 private:
-    void draw(const FramePlan& plan);
+    // Draws and reads back; the event to post (a null picture when the target could not be made).
+    FramePictureEvent* draw(const FramePlan& plan);
     void report(QString error);
 
     GLRenderer& renderer_;

@@ -146,7 +146,11 @@ void SceneView::startFrame(bool sceneFrame) {
     const auto now = std::chrono::steady_clock::now();
     const auto outcome =
         thread_->sync([this, sceneFrame, framebuffer, viewSize] { return evaluate(sceneFrame, framebuffer, viewSize); });
-    if (outcome == RenderingThread::Outcome::notReady) return;
+    if (outcome == RenderingThread::Outcome::notReady) {
+        // Still starting (its ready event will ask again) or, briefly, finishing a frame.
+        if (ready_) timer_.start(2);
+        return;
+    }
     lastFrame_ = now;
     if (sceneFrame) {
         lastSceneFrame_ = now;
@@ -179,10 +183,14 @@ FramePlanPtr SceneView::evaluate(bool sceneFrame, QSize framebuffer, Size viewSi
 bool SceneView::event(QEvent* event) {
     if (event->type() == FramePictureEvent::eventType()) {
         auto* frame = static_cast<FramePictureEvent*>(event);
+        frameInFlight_ = false;
+        if (frame->picture.isNull()) {  // the frame could not be drawn: the old picture stays
+            scheduleFrame();
+            return true;
+        }
         const bool particlesOnly = frame->statistics.geometryReused;
         picture_ = std::move(frame->picture);
         pictureStatistics_ = frame->statistics;
-        frameInFlight_ = false;
         // A repaint of the whole view asks for a frame (see paintEvent), and so every new scene
         // picture asks for one more: motion driven by the delegate goes on while it moves
         // anything. A particle refresh asks for nothing.
