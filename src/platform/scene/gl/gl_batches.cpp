@@ -62,9 +62,11 @@ std::vector<std::uint8_t> resampled(const Image& image, int w, int h) {
 }
 
 // The member's triangles with the needless ones merged away: label bands are long strips of
-// hundreds of slivers along a gentle curve. The allowed error, 0.01% of the member's extent, is
-// far below a pixel at any distance the globe's camera takes, and merging along the strip keeps
-// its texture mapping (u runs linearly along it).
+// hundreds of slivers along a gentle curve, and a software rasteriser pays for every sliver and
+// every block it partly covers. The allowed error, 0.1% of the member's extent (some 0.004 units
+// for a label band, the depth by which the planet's own 100-segment sphere departs from a true
+// sphere), lies mostly along the line of sight and stays under a pixel even at the closest orbit;
+// merging along the strip keeps its texture mapping (u runs linearly along it).
 std::vector<std::uint32_t> finelySimplifiedIndices(const Geometry& g) {
     const GeometrySource* pos = g.source(SourceSemantic::vertex);
     const auto& idx16 = g.element().indices;
@@ -76,7 +78,7 @@ std::vector<std::uint32_t> finelySimplifiedIndices(const Geometry& g) {
     if (idx.size() < 3 * 64) return idx;
     std::vector<std::uint32_t> out(idx.size());
     std::size_t n = meshopt_simplify(out.data(), idx.data(), idx.size(), &pos->vectors[0].x, pos->vectors.size(), sizeof(Vector3),
-                                     idx.size() / 8, 1e-4f, 0, nullptr);
+                                     idx.size() / 64, 1e-3f, 0, nullptr);
     if (n == 0) return idx;
     out.resize(n);
     return out;
