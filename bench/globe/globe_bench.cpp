@@ -4,14 +4,13 @@
 
 #include <QGuiApplication>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/frame_ratios.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "platform/scene/gl/offscreen.h"
@@ -118,14 +117,6 @@ void BM_FullSceneFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FullSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// CPU seconds of the whole process, llvmpipe's threads included.
-double processSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
 // The shipped globe spinning at 1280×800, three ways drawn in turn frame by frame (so the load of
 // other processes falls on all alike): the bare planet (the floor), the default globe (rings and
 // the crater dots) and the globe with its labels, without the star dust. Counters: the median
@@ -175,25 +166,13 @@ void BM_GlobeFramesSideBySide(benchmark::State& state)
     for (int i = 0; i < 3; ++i) frame(i);  // uploads
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
-            const double cpu0 = processSeconds();
+            const double cpu0 = bench::processSeconds();
             frame(i);
-            cpuMs[i].push_back((processSeconds() - cpu0) * 1000);
+            cpuMs[i].push_back((bench::processSeconds() - cpu0) * 1000);
             drawCalls[i] = gl.lastFrameStatistics().drawCalls;
         }
     }
-    double median[3];
-    for (int i = 0; i < 3; ++i) {
-        std::sort(cpuMs[i].begin(), cpuMs[i].end());
-        median[i] = cpuMs[i][cpuMs[i].size() / 2];
-    }
-    state.counters["bareCpuMs"] = median[0];
-    state.counters["globeCpuMs"] = median[1];
-    state.counters["labelsCpuMs"] = median[2];
-    state.counters["globeRatio"] = median[1] / median[0];
-    state.counters["labelsRatio"] = median[2] / median[0];
-    state.counters["bareDraws"] = drawCalls[0];
-    state.counters["globeDraws"] = drawCalls[1];
-    state.counters["labelsDraws"] = drawCalls[2];
+    bench::reportFrameRatios(state, cpuMs, drawCalls);
     state.counters["samples"] = gl.effectiveSamples();
     gl.delegate = nullptr;
     for (auto& c : coordinators) c->releaseRenderer(gl);

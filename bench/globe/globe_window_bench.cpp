@@ -13,8 +13,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -28,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/frame_ratios.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "platform/scene/gl/scene_view.h"
@@ -44,13 +43,6 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     return *app;
-}
-
-double processSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 double loadAverage()
@@ -123,7 +115,7 @@ struct Span {
     const GlobeWindow& window;
     int swaps0 = window.swaps;
     std::uint64_t frames0 = window.view->frameCount();
-    double cpu0 = processSeconds();
+    double cpu0 = bench::processSeconds();
     Clock::time_point t0 = Clock::now();
 
     // Runs the event loop for some seconds and notes the span's figures.
@@ -131,7 +123,7 @@ struct Span {
     {
         runEventsFor(seconds);
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.counters["cpuPercentOfOneCore"] = 100 * (processSeconds() - cpu0) / wall;
+        state.counters["cpuPercentOfOneCore"] = 100 * (bench::processSeconds() - cpu0) / wall;
         state.counters["picturesPerSecond"] = (window.swaps - swaps0) / wall;
         state.counters["frameStepsPerSecond"] = double(window.view->frameCount() - frames0) / wall;
         state.counters["seconds"] = wall;

@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <sys/resource.h>
-
+#include "bench/frame_ratios.h"
 #include "platform/scene/gl/offscreen.h"
 #include "platform/scene/hit_test.h"
 #include "platform/scene/vector_math.h"
@@ -92,14 +91,6 @@ OffscreenRenderer* offscreen() {
     return renderer;
 }
 
-// CPU seconds of the whole process (all of llvmpipe's threads included): on a shared machine
-// the wall time of a frame mostly measures the other processes.
-double processSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
 fixtures::GlobeScene planetOnly() {
     auto g = fixtures::makeGlobeScene(0, false);
     while (!g.planet->childNodes().empty()) g.planet->childNodes().back()->removeFromParentNode();
@@ -135,9 +126,9 @@ void BM_Frame(benchmark::State& state) {
     gl.forceMultisampling = state.range(1) != 0;
     gl.cullingEnabled = gl.levelOfDetailEnabled = gl.batchingEnabled = state.range(2) != 0;
     r->renderFrame(1280, 800, 0);  // uploads
-    double cpu0 = processSeconds();
+    double cpu0 = bench::processSeconds();
     for (auto _ : state) r->renderFrame(1280, 800, 0);
-    state.counters["processCpuMs"] = (processSeconds() - cpu0) * 1000 / double(state.iterations());
+    state.counters["processCpuMs"] = (bench::processSeconds() - cpu0) * 1000 / double(state.iterations());
     const FrameStatistics& s = gl.lastFrameStatistics();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = double(s.triangles);
@@ -176,25 +167,13 @@ void BM_FramesSideBySide(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
             show(i);
-            double cpu0 = processSeconds();
+            double cpu0 = bench::processSeconds();
             r->renderFrame(1280, 800, 0);
-            cpuMs[i].push_back((processSeconds() - cpu0) * 1000);
+            cpuMs[i].push_back((bench::processSeconds() - cpu0) * 1000);
             drawCalls[i] = gl.lastFrameStatistics().drawCalls;
         }
     }
-    double median[3];
-    for (int i = 0; i < 3; ++i) {
-        std::sort(cpuMs[i].begin(), cpuMs[i].end());
-        median[i] = cpuMs[i][cpuMs[i].size() / 2];
-    }
-    state.counters["bareCpuMs"] = median[0];
-    state.counters["globeCpuMs"] = median[1];
-    state.counters["labelsCpuMs"] = median[2];
-    state.counters["globeRatio"] = median[1] / median[0];
-    state.counters["labelsRatio"] = median[2] / median[0];
-    state.counters["bareDraws"] = drawCalls[0];
-    state.counters["globeDraws"] = drawCalls[1];
-    state.counters["labelsDraws"] = drawCalls[2];
+    bench::reportFrameRatios(state, cpuMs, drawCalls);
     state.counters["samples"] = gl.effectiveSamples();
 }
 BENCHMARK(BM_FramesSideBySide)->ArgName("msaa4x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
