@@ -190,9 +190,10 @@ TEST_F(GlobeViewTest, PicksAndSceneEditsDuringASpinStayConsistent)
         const long index = coordinator->landmarkIndexAt(x, y);
         EXPECT_TRUE(index == -1 || shown.count(index)) << index;
         for (const scene::HitTestResult& hit : view->renderer().hitTest({x, y})) {
-            // Dots reach down to 8.1 − 0.275 where they stand on edge at the limb.
+            // Dots reach 0.275 below and above 8.1 where they stand on edge at the limb, and the
+            // highlighted one (the pointer's, larger) 0.375.
             const float r = scene::length(hit.worldCoordinates);
-            EXPECT_TRUE(r > 7.8f && r < 8.4f) << "a hit on the globe, its rings, dots or labels: " << r;
+            EXPECT_TRUE(r > 7.7f && r < 8.5f) << "a hit on the globe, its rings, dots or labels: " << r;
         }
         coordinator->scene()->highlightLandmark(index);
         if (++picks % 400 == 0) {
