@@ -91,6 +91,7 @@ void SceneCoordinator::trackTouch(bool continuing, double x, double y)
         iteration = touchIteration_;
     }
     if (assigned) {
+        scene_->requestFrame();  // the velocities only show through the frame step
         Q_EMIT touchIterationChanged(iteration);
     }
 }
@@ -101,14 +102,20 @@ void SceneCoordinator::zoomOut() { zoomBy(1); }
 
 void SceneCoordinator::zoomBy(float delta)
 {
-    const std::lock_guard lock(cameraMutex_);
-    cameraParameters_.orbit = limitOrbit(cameraParameters_.orbit + delta, limits_);
+    {
+        const std::lock_guard lock(cameraMutex_);
+        cameraParameters_.orbit = limitOrbit(cameraParameters_.orbit + delta, limits_);
+    }
+    scene_->requestFrame();
 }
 
 void SceneCoordinator::startTargetRotation(long index, float x, float y, float z)
 {
-    const std::lock_guard lock(cameraMutex_);
-    planTargetRotation(target_, static_cast<int>(index), scene_->cameraNode->position(), {x, y, z}, limits_);
+    {
+        const std::lock_guard lock(cameraMutex_);
+        planTargetRotation(target_, static_cast<int>(index), scene_->cameraNode->position(), {x, y, z}, limits_);
+    }
+    scene_->requestFrame();
 }
 
 SceneCameraParameters SceneCoordinator::cameraParameters() const
@@ -131,8 +138,11 @@ TouchLocationData SceneCoordinator::previousTouchLocation() const
 
 void SceneCoordinator::editCameraParameters(const std::function<void(SceneCameraParameters&)>& edit)
 {
-    const std::lock_guard lock(cameraMutex_);
-    edit(cameraParameters_);
+    {
+        const std::lock_guard lock(cameraMutex_);
+        edit(cameraParameters_);
+    }
+    scene_->requestFrame();
 }
 
 bool SceneCoordinator::gamePadPressed() const
@@ -241,6 +251,9 @@ void SceneCoordinator::setSelectedMap(int map)
 void SceneCoordinator::setRenderingEnabled(bool enabled)
 {
     renderingEnabled_.store(enabled);
+    if (enabled) {
+        scene_->requestFrame();  // a frozen turn or spin goes on
+    }
     Q_EMIT renderingEnabledChanged(enabled);
 }
 
