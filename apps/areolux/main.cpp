@@ -12,8 +12,11 @@
 #include "app/areolux_app.h"
 #include "catalogue/mars_data_manager.h"
 #include "imaging/cached_memory_image.h"
+#include "globe/view/details_scene_view.h"
+#include "globe/view/mars_view.h"
 #include "platform/commandline/qt_command_line.h"
 #include "platform/resources/resource_directory.h"
+#include "platform/scene/gl/scene_view.h"
 #include "platform/scene/gl/surface_format.h"
 #include "ui/areolux_window.h"
 
@@ -37,7 +40,7 @@ int main(int argc, char** argv)
     sinceStart.start();
 
     QCommandLineParser parser;
-    // For the start-up benchmark: report the time to the first window on screen, then quit.
+    // For the start-up benchmark: report the time to the globe's first frame on screen, then quit.
     QCommandLineOption startupReport(QStringLiteral("startup-report"));
     startupReport.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(startupReport);
@@ -80,20 +83,33 @@ int main(int argc, char** argv)
     const qint64 windowMs = sinceStart.elapsed();
 
     if (report) {
-        // Reports once the window is exposed on screen, then leaves.
+        // Reports once the first window's globe has put its first frame on screen, then leaves.
+        qint64 exposedMs = -1;
         QTimer* poll = new QTimer(&application);
         QObject::connect(poll, &QTimer::timeout, &application, [&, poll] {
             if (!first->windowHandle() || !first->windowHandle()->isExposed()) return;
             poll->stop();
-            std::printf("application %lld ms\ncatalogue %lld ms\nwindow built %lld ms\nwindow shown %lld ms\n"
-                        "resident %ld MB\n",
-                        static_cast<long long>(applicationMs), static_cast<long long>(catalogueMs),
-                        static_cast<long long>(windowMs), static_cast<long long>(sinceStart.elapsed()),
-                        residentMegabytes());
-            std::fflush(stdout);
-            areolux.quit();
+            exposedMs = sinceStart.elapsed();
         });
         poll->start(1);
+        bool reported = false;
+        const auto reportAndQuit = [&](const char* what) {
+            if (reported) return;
+            reported = true;
+            const qint64 frameMs = sinceStart.elapsed();
+            std::printf("application %lld ms\ncatalogue %lld ms\nwindow built %lld ms\nwindow exposed %lld ms\n"
+                        "first frame %lld ms\nresident %ld MB\n%s shown %lld ms\n",
+                        static_cast<long long>(applicationMs), static_cast<long long>(catalogueMs),
+                        static_cast<long long>(windowMs), static_cast<long long>(exposedMs < 0 ? frameMs : exposedMs),
+                        static_cast<long long>(frameMs), residentMegabytes(), what, static_cast<long long>(frameMs));
+            std::fflush(stdout);
+            areolux.quit();
+        };
+        scene::SceneView& globe = first->contentView().detailsSceneView().marsView().sceneView();
+        QObject::connect(&globe, &scene::SceneView::frameSwapped, &application, [&] { reportAndQuit("globe"); });
+        // Without OpenGL 3.3 there is no frame to wait for: the window with its notice is what shows.
+        QObject::connect(&globe, &scene::SceneView::openGLUnavailable, &application,
+                         [&] { reportAndQuit("window"); });
     }
     return application.exec();
 }

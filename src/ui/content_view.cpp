@@ -18,9 +18,11 @@
 #include "app/scene_global_model.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
+#include "globe/view/details_scene_view.h"
 #include "platform/preview/document_preview.h"
+#include "platform/ui/symbol_image.h"
 #include "platform/ui/text_style.h"
-#include "ui/globe_placeholder.h"
+#include "ui/accent_color_button_style.h"
 #include "ui/landmark_list_model.h"
 #include "ui/landmark_list_view.h"
 #include "ui/shared_colors.h"
@@ -28,19 +30,10 @@
 namespace ui {
 namespace {
 
-constexpr int headerHeight = 46;  // points: both columns' bars line up
+// The sidebar's top bar lines up with the detail column's title bar (hairline included).
+constexpr int headerHeight = globe::DetailsSceneView::barHeight - 1;  // points
 
-// The symbol image of this name from the resource directory, when it ships there; an empty icon
-// otherwise (the buttons then show their text).
-QIcon symbolIcon(const char* name)
-{
-    if (const auto file = platform::ResourceDirectory::main().find(name, "svg")) {
-        return QIcon(QString::fromStdString(file->string()));
-    }
-    return {};
-}
-
-// A column's top bar: the window colour with a hairline below.
+// The sidebar's top bar: the window colour, a hairline below.
 QWidget* makeHeader(QWidget* parent)
 {
     auto* header = new QWidget(parent);
@@ -53,12 +46,13 @@ QWidget* makeHeader(QWidget* parent)
     return header;
 }
 
-QFrame* makeHairline(QWidget* parent, Qt::Orientation orientation)
+// A one-point line in the separator colour of the theme in use.
+QWidget* makeHairline(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setBackgroundRole(QPalette::Mid);
+    line->setAutoFillBackground(true);
     return line;
 }
 
@@ -87,9 +81,14 @@ ContentView::ContentView(ContentViewInputs inputs, QWidget* parent)
     splitter_->setChildrenCollapsible(false);
     splitter_->setHandleWidth(1);
     sidebar_ = buildSidebar();
-    detailColumn_ = buildDetailColumn();
+    // The window's reactions come first, then those of the views bound to the same values.
+    selectionSubscription_ = selection_.observe([this](const auto&) { selectionDidChange(); });
+    inspectorOpenedSubscription_ = inspectorOpened_.observe([this](bool on) { inspectorOpenedDidChange(on); });
+    inspectorSheetOpenedSubscription_ =
+        inspectorSheetOpened_.observe([this](bool on) { inspectorSheetOpenedDidChange(on); });
+    QWidget* detailColumn = buildDetailColumn();
     splitter_->addWidget(sidebar_);
-    splitter_->addWidget(detailColumn_);
+    splitter_->addWidget(detailColumn);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({300, 900});
@@ -114,6 +113,12 @@ ContentView::~ContentView()
 {
     focusedSceneData_.withdraw(this);
     subscriptions_.clear();
+    selectionSubscription_.reset();
+    inspectorOpenedSubscription_.reset();
+    inspectorSheetOpenedSubscription_.reset();
+    // The globe's views hold the coordinator: they go before it does.
+    delete splitter_;
+    splitter_ = nullptr;
 }
 
 // --- Layout ---
@@ -140,16 +145,18 @@ QWidget* ContentView::buildSidebar()
     menuButton_->setText(QStringLiteral("Categories && Maps"));  // "&&": a plain ampersand, no mnemonic
     menuButton_->setToolTip(QStringLiteral("Categories & Maps"));
     menuButton_->setAccessibleName(QStringLiteral("Categories & Maps"));
-    const QIcon listDash = symbolIcon("list.dash");
+    const QIcon listDash = platform::ui::Symbol("list.dash").icon();
     menuButton_->setIcon(listDash);
     menuButton_->setToolButtonStyle(listDash.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    const int side = int(platform::ui::symbolPointSize(platform::ui::SymbolScale::large));
+    menuButton_->setIconSize(QSize(side, side));
     menuButton_->setPopupMode(QToolButton::InstantPopup);
-    menuButton_->setAutoRaise(true);
+    AccentColorButtonStyle::apply(*menuButton_);
     header->layout()->addWidget(menuButton_);
     buildCategoriesMenu();
 
     column->addWidget(header);
-    column->addWidget(makeHairline(sidebar, Qt::Horizontal));
+    column->addWidget(makeHairline(sidebar));
     list_ = new LandmarkListView(*model_, thumbnails_, sidebar);
     column->addWidget(list_, 1);
     connect(list_, &LandmarkListView::landmarkChosen, this, [this](int row) {
@@ -206,7 +213,11 @@ void ContentView::buildCategoriesMenu()
     deimos->setObjectName(QStringLiteral("deimos"));
     connect(deimos, &QAction::triggered, this, [this] { sceneData_->sceneEventDispatcher().openDeimosCommandEvent.send(); });
     menu_->addSeparator();
-    QAction* settings = menu_->addAction(symbolIcon("gearshape"), QStringLiteral("Settings"));
+    QAction* settings = menu_->addAction(QStringLiteral("Settings"));
+    // The gear in the menu's text colour, as the theme has it when the menu opens.
+    connect(menu_, &QMenu::aboutToShow, settings, [this, settings] {
+        settings->setIcon(platform::ui::Symbol("gearshape").icon(menu_->palette().color(QPalette::WindowText)));
+    });
     settings->setObjectName(QStringLiteral("settings"));
     connect(settings, &QAction::triggered, this, [this] {
         if (openSettings_) openSettings_();
@@ -215,35 +226,24 @@ void ContentView::buildCategoriesMenu()
 
 QWidget* ContentView::buildDetailColumn()
 {
-    auto* detail = new QWidget(splitter_);
-    detail->setObjectName(QStringLiteral("detailColumn"));
-    auto* column = new QVBoxLayout(detail);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    QWidget* header = makeHeader(detail);
-    static_cast<QHBoxLayout*>(header->layout())->addStretch(1);
-    inspectorButton_ = new QToolButton(header);
+    details_ = new globe::DetailsSceneView(*sceneCoordinator_, inspectorOpened_.binding(),
+                                           inspectorSheetOpened_.binding(), selection_.binding(), splitter_);
+    inspectorButton_ = new QToolButton;
     inspectorButton_->setObjectName(QStringLiteral("inspectorToggle"));
-    inspectorButton_->setAutoRaise(true);
     inspectorButton_->setCheckable(true);
     inspectorButton_->setToolTip(QStringLiteral("Inspector"));
     inspectorButton_->setAccessibleName(QStringLiteral("Inspector"));
-    inspectorButton_->setIconSize(QSize(24, 24));  // the large image scale
-    header->layout()->addWidget(inspectorButton_);
+    const int side = int(platform::ui::symbolPointSize(platform::ui::SymbolScale::large));
+    inspectorButton_->setIconSize(QSize(side, side));  // the large image scale
+    AccentColorButtonStyle::apply(*inspectorButton_);
+    details_->addNavigationBarItem(inspectorButton_);
     connect(inspectorButton_, &QToolButton::clicked, this, [this] { toggleInspectorFromToolbar(); });
-    column->addWidget(header);
-    column->addWidget(makeHairline(detail, Qt::Horizontal));
 
-    // TEMPORARY: DetailsSceneView goes here (see the header's note on integration).
-    auto* placeholder = new GlobePlaceholder(detail);
-    placeholder->setTitle(sidebarTitle());
-    detailPlaceholder_ = placeholder;
-    column->addWidget(placeholder, 1);
-
-    detail->installEventFilter(this);
-    return detail;
+    details_->installEventFilter(this);
+    return details_;
 }
+
+QWidget& ContentView::detailColumn() { return *details_; }
 
 // --- State ---
 
@@ -251,33 +251,29 @@ const std::vector<MarsLandmark>& ContentView::currentLandmarks() const { return 
 
 QString ContentView::sidebarTitle() const { return selectedCategoryType_.toUpper(); }
 
-void ContentView::setSelection(std::optional<MarsLandmark> landmark)
+// An equal value changes nothing (the bound values notify only on a change).
+void ContentView::setSelection(std::optional<MarsLandmark> landmark) { selection_.set(std::move(landmark)); }
+void ContentView::setInspectorOpened(bool opened) { inspectorOpened_.set(opened); }
+void ContentView::setInspectorSheetOpened(bool opened) { inspectorSheetOpened_.set(opened); }
+
+void ContentView::selectionDidChange()
 {
-    if (landmark == selection_) return;  // an equal value changes nothing
-    selection_ = std::move(landmark);
-    list_->showSelection(selection_ ? static_cast<long>(selection_->_index()) : -1);
-    if (auto* placeholder = qobject_cast<GlobePlaceholder*>(detailPlaceholder_)) {
-        placeholder->setTitle(selection_ && selection_->_feature() ? QString::fromStdString(*selection_->_feature())
-                                                                   : sidebarTitle());
-    }
+    const std::optional<MarsLandmark>& selection = selection_.get();
+    list_->showSelection(selection ? static_cast<long>(selection->_index()) : -1);
     Q_EMIT selectionChanged();
     scheduleDetailUpdate();
 }
 
-void ContentView::setInspectorOpened(bool opened)
+void ContentView::inspectorOpenedDidChange(bool opened)
 {
-    if (opened == inspectorOpened_) return;
-    inspectorOpened_ = opened;
     sceneData_->inspectorOpened = opened;
     toggleRefresh();
     Q_EMIT inspectorOpenedChanged(opened);
     scheduleDetailUpdate();
 }
 
-void ContentView::setInspectorSheetOpened(bool opened)
+void ContentView::inspectorSheetOpenedDidChange(bool opened)
 {
-    if (opened == inspectorSheetOpened_) return;
-    inspectorSheetOpened_ = opened;
     sceneData_->inspectorSheetOpened = opened;
     toggleRefresh();
     Q_EMIT inspectorSheetOpenedChanged(opened);
@@ -286,10 +282,10 @@ void ContentView::setInspectorSheetOpened(bool opened)
 
 void ContentView::toggleInspectorFromToolbar()
 {
-    if (horizontalSizeClass_ == HorizontalSizeClass::regular) {
-        setInspectorOpened(!inspectorOpened_);
+    if (horizontalSizeClass_ == platform::ui::UserInterfaceSizeClass::regular) {
+        setInspectorOpened(!inspectorOpened());
     } else {
-        setInspectorSheetOpened(!inspectorSheetOpened_);
+        setInspectorSheetOpened(!inspectorSheetOpened());
     }
 }
 
@@ -306,16 +302,14 @@ void ContentView::setCurrentLandmarks(std::vector<MarsLandmark> landmarks)
 {
     model_->setLandmarks(std::move(landmarks));
     // The list shows the selection again, if the new list has it.
-    list_->showSelection(selection_ ? static_cast<long>(selection_->_index()) : -1);
+    const std::optional<MarsLandmark>& selection = selection_.get();
+    list_->showSelection(selection ? static_cast<long>(selection->_index()) : -1);
 }
 
 void ContentView::setSelectedCategoryType(QString text)
 {
     selectedCategoryType_ = std::move(text);
     titleLabel_->setText(sidebarTitle());
-    if (auto* placeholder = qobject_cast<GlobePlaceholder*>(detailPlaceholder_); placeholder && !selection_) {
-        placeholder->setTitle(sidebarTitle());
-    }
     Q_EMIT selectedCategoryTypeChanged();
 }
 
@@ -383,7 +377,7 @@ void ContentView::subscribeToEvents()
     subscriptions_.push_back(events.zoomInCommandEvent.subscribe([this] { sceneCoordinator_->zoomIn(); }));
     subscriptions_.push_back(events.zoomOutCommandEvent.subscribe([this] { sceneCoordinator_->zoomOut(); }));
     subscriptions_.push_back(
-        events.toggleInspectorCommandEvent.subscribe([this] { setInspectorOpened(!inspectorOpened_); }));
+        events.toggleInspectorCommandEvent.subscribe([this] { setInspectorOpened(!inspectorOpened()); }));
     subscriptions_.push_back(events.openPhobosCommandEvent.subscribe(
         [this] { setMoonDocument(phobosDocument_, *phobosPreview_, moonModel("Phobos")); }));
     subscriptions_.push_back(events.openDeimosCommandEvent.subscribe(
@@ -427,7 +421,8 @@ void ContentView::connectCoordinator()
 
 void ContentView::sceneSelectionChanged()
 {
-    const long e = selection_ ? static_cast<long>(selection_->_index()) : -1;
+    const std::optional<MarsLandmark>& selection = selection_.get();
+    const long e = selection ? static_cast<long>(selection->_index()) : -1;
     const long f = sceneCoordinator_->selectedLandmarkIndex();
     if (e == f) return;
     for (const MarsLandmark& landmark : model_->landmarks()) {
@@ -455,15 +450,17 @@ void ContentView::scheduleDetailUpdate()
 void ContentView::updateDetailContent()
 {
     updateInspectorButton();
-    if (selection_) sceneCoordinator_->selectLandmark(*selection_);
+    if (const std::optional<MarsLandmark>& selection = selection_.get()) sceneCoordinator_->selectLandmark(*selection);
 }
 
 void ContentView::updateInspectorButton()
 {
-    const bool regular = horizontalSizeClass_ == HorizontalSizeClass::regular;
-    const bool on = regular ? inspectorOpened_ : inspectorSheetOpened_;
-    const QIcon icon = symbolIcon(on ? "list.bullet.rectangle.fill" : "list.bullet.rectangle");
+    const bool regular = horizontalSizeClass_ == platform::ui::UserInterfaceSizeClass::regular;
+    const bool on = regular ? inspectorOpened() : inspectorSheetOpened();
+    const char* symbol = on ? "list.bullet.rectangle.fill" : "list.bullet.rectangle";
+    const QIcon icon = platform::ui::Symbol(symbol).icon();
     inspectorButton_->setIcon(icon);
+    inspectorButton_->setProperty("symbolName", QString::fromLatin1(symbol));
     inspectorButton_->setText(QStringLiteral("Info"));
     inspectorButton_->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     inspectorButton_->setChecked(on);
@@ -471,8 +468,7 @@ void ContentView::updateInspectorButton()
 
 void ContentView::updateSizeClass()
 {
-    const HorizontalSizeClass now =
-        width() >= regularWidth ? HorizontalSizeClass::regular : HorizontalSizeClass::compact;
+    const platform::ui::UserInterfaceSizeClass now = platform::ui::sizeClasses(*this).horizontal;
     if (now == horizontalSizeClass_) return;
     horizontalSizeClass_ = now;
     Q_EMIT horizontalSizeClassChanged();
@@ -488,7 +484,7 @@ void ContentView::resizeEvent(QResizeEvent* event)
 bool ContentView::eventFilter(QObject* watched, QEvent* event)
 {
     // Each time the detail column comes on screen (not when a minimised window is restored).
-    if (watched == detailColumn_ && event->type() == QEvent::Show && !event->spontaneous()) {
+    if (watched == details_ && event->type() == QEvent::Show && !event->spontaneous()) {
         toggleRefresh();
     }
     return QWidget::eventFilter(watched, event);

@@ -6,13 +6,9 @@
 // SceneData to the menu through the focused-value channel; carries out the window's eight
 // command events; and keeps the list's selection and the globe's selection in step.
 //
-// Integration with the globe's detail view: until DetailsSceneView is placed in the detail
-// column, detailPlaceholder() stands where it goes. It binds to exactly this view's state:
-//   selection()            / setSelection()           / selectionChanged()      (selectionLandmark)
-//   inspectorOpened()      / setInspectorOpened()     / inspectorOpenedChanged()
-//   inspectorSheetOpened() / setInspectorSheetOpened()/ inspectorSheetOpenedChanged()
-//   sceneCoordinator()     (the window's coordinator, for its environment)
-// All writes go through the setters, which run this view's change reactions.
+// The detail column is the globe's DetailsSceneView, bound to exactly this view's state through
+// two-way bindings: the selection (selectionLandmark), inspectorOpened and inspectorSheetOpened.
+// Writes from either side run this view's change reactions (scene data, refresh flag, signals).
 //
 // Main thread only. Two calls are deferred to run after the current event has been handled, as
 // the window's reactions require: the globe's selectLandmark for the selected landmark (each
@@ -32,6 +28,8 @@
 #include "catalogue/mars_records.h"
 #include "platform/foundation/uuid.h"
 #include "platform/resources/resource_directory.h"
+#include "platform/ui/observable_value.h"
+#include "platform/ui/size_class.h"
 
 class MarsDataManager;
 class QLabel;
@@ -45,6 +43,7 @@ class SceneGlobalModel;
 }  // namespace app
 
 namespace globe {
+class DetailsSceneView;
 class SceneCoordinator;
 }
 
@@ -57,9 +56,6 @@ namespace ui {
 class LandmarkListModel;
 class LandmarkListView;
 class LandmarkThumbnails;
-
-// Regular when the window is at least 800 points wide, compact otherwise.
-enum class HorizontalSizeClass { compact, regular };
 
 // What the window factory hands to a new ContentView.
 struct ContentViewInputs {
@@ -79,25 +75,25 @@ class ContentView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int sidebarMinimumWidth = 270;  // points
-    static constexpr int regularWidth = 800;         // points: the regular horizontal size class
 
     explicit ContentView(ContentViewInputs inputs, QWidget* parent = nullptr);
     ~ContentView() override;
 
     // --- The window's state ---
-    const std::optional<MarsLandmark>& selection() const { return selection_; }
+    const std::optional<MarsLandmark>& selection() const { return selection_.get(); }
     void setSelection(std::optional<MarsLandmark> landmark);
     const QString& selectedCategoryType() const { return selectedCategoryType_; }
     QString sidebarTitle() const;  // selectedCategoryType in upper case
     const std::vector<MarsCategory>& categories() const { return categories_; }
-    HorizontalSizeClass horizontalSizeClass() const { return horizontalSizeClass_; }
+    // Of the window: regular from 800 points wide.
+    platform::ui::UserInterfaceSizeClass horizontalSizeClass() const { return horizontalSizeClass_; }
     globe::SceneCoordinator& sceneCoordinator() { return *sceneCoordinator_; }
     const std::vector<MarsLandmark>& currentLandmarks() const;
     const std::optional<QString>& phobosDocument() const { return phobosDocument_; }
     const std::optional<QString>& deimosDocument() const { return deimosDocument_; }
-    bool inspectorOpened() const { return inspectorOpened_; }
+    bool inspectorOpened() const { return inspectorOpened_.get(); }
     void setInspectorOpened(bool opened);
-    bool inspectorSheetOpened() const { return inspectorSheetOpened_; }
+    bool inspectorSheetOpened() const { return inspectorSheetOpened_.get(); }
     void setInspectorSheetOpened(bool opened);
     app::SceneData& sceneData() { return *sceneData_; }
     const std::vector<MarsMap>& maps() const { return maps_; }
@@ -112,14 +108,14 @@ public:
     // The detail column's toolbar button: toggles the panel in regular width, the sheet otherwise.
     void toggleInspectorFromToolbar();
 
-    // --- Parts, for tests and for the integration of the detail view ---
+    // --- Parts, for tests ---
     LandmarkListView& landmarkList() { return *list_; }
     LandmarkListModel& landmarkModel() { return *model_; }
     QToolButton& categoriesMenuButton() { return *menuButton_; }
     QMenu& categoriesMenu() { return *menu_; }
     QToolButton& inspectorButton() { return *inspectorButton_; }
-    QWidget& detailPlaceholder() { return *detailPlaceholder_; }
-    QWidget& detailColumn() { return *detailColumn_; }
+    globe::DetailsSceneView& detailsSceneView() { return *details_; }
+    QWidget& detailColumn();
     QLabel& titleLabel() { return *titleLabel_; }
     platform::preview::DocumentPreview& phobosPreview() { return *phobosPreview_; }
     platform::preview::DocumentPreview& deimosPreview() { return *deimosPreview_; }
@@ -155,6 +151,9 @@ private:
 
     // Reactions
     void sceneSelectionChanged();
+    void selectionDidChange();
+    void inspectorOpenedDidChange(bool opened);
+    void inspectorSheetOpenedDidChange(bool opened);
     void scheduleDetailUpdate();
     void updateDetailContent();
     void updateInspectorButton();
@@ -169,19 +168,22 @@ private:
 
     // State, in the order the window declares it.
     std::optional<platform::Uuid> sceneId_;
-    std::optional<MarsLandmark> selection_;
+    platform::ui::ObservableValue<std::optional<MarsLandmark>> selection_;
     QString selectedCategoryType_ = QStringLiteral("CRATERS");
     std::vector<MarsCategory> categories_;
-    HorizontalSizeClass horizontalSizeClass_ = HorizontalSizeClass::compact;
+    platform::ui::UserInterfaceSizeClass horizontalSizeClass_ = platform::ui::UserInterfaceSizeClass::compact;
     std::unique_ptr<globe::SceneCoordinator> sceneCoordinator_;
     // currentLandmarks live in model_.
     std::optional<QString> phobosDocument_;
     std::optional<QString> deimosDocument_;
-    bool inspectorOpened_ = false;
-    bool inspectorSheetOpened_ = false;
+    platform::ui::ObservableValue<bool> inspectorOpened_{false};
+    platform::ui::ObservableValue<bool> inspectorSheetOpened_{false};
     std::unique_ptr<app::SceneData> sceneData_;
     std::vector<MarsMap> maps_;
 
+    platform::ui::Subscription selectionSubscription_;
+    platform::ui::Subscription inspectorOpenedSubscription_;
+    platform::ui::Subscription inspectorSheetOpenedSubscription_;
     bool lastSceneSelectedTag_ = false;  // the coordinator's labels switch as last seen
     bool detailUpdateScheduled_ = false;
 
@@ -194,9 +196,8 @@ private:
     QToolButton* menuButton_ = nullptr;
     QMenu* menu_ = nullptr;
     LandmarkListView* list_ = nullptr;
-    QWidget* detailColumn_ = nullptr;
+    globe::DetailsSceneView* details_ = nullptr;
     QToolButton* inspectorButton_ = nullptr;
-    QWidget* detailPlaceholder_ = nullptr;
     platform::preview::DocumentPreview* phobosPreview_ = nullptr;
     platform::preview::DocumentPreview* deimosPreview_ = nullptr;
 

@@ -169,6 +169,15 @@ void MainCommands::registerCommands()
                    nullptr});
     add({"globe.defaultDistance", CommandScope::globe, fixed("Default Distance"),
                    {QKeySequence(Qt::Key_Home)}, nullptr, nullptr});
+    // The pointer's part, listed beside the keys (carried out by the globe view).
+    add({"globe.drag", CommandScope::globe, fixed("Turn the Globe"), {}, nullptr, nullptr,
+         QStringLiteral("Drag")});
+    add({"globe.wheel", CommandScope::globe, fixed("Zoom In or Out"), {}, nullptr, nullptr,
+         QStringLiteral("Mouse wheel or pinch")});
+    add({"globe.pick", CommandScope::globe, fixed("Select a Landmark"), {}, nullptr, nullptr,
+         QStringLiteral("Click its dot")});
+    add({"globe.doubleClick", CommandScope::globe, fixed("Default Distance"), {}, nullptr, nullptr,
+         QStringLiteral("Double-click")});
 
     // Keys of the landmark list while it has the keyboard focus; every move selects.
     add({"list.previousNext", CommandScope::landmarkList, fixed("Previous or Next Landmark"),

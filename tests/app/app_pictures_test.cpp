@@ -109,10 +109,15 @@ TEST_P(AppPictures, WindowAndSettingsOnTheRealCatalogue)
     QTest::mouseClick(&content.categoriesMenuButton(), Qt::LeftButton);
     EXPECT_TRUE(saved);
 
-    // Compact width.
+    // Compact width, then the inspector as a sheet over the window, as the screen shows it.
     window->resize(720, 640);
     QTest::qWait(300);
     EXPECT_TRUE(window->grab().toImage().save(picturePath("window-compact-" + theme + ".png")));
+    QTest::mouseClick(&content.inspectorButton(), Qt::LeftButton);
+    ASSERT_TRUE(content.inspectorSheetOpened());
+    QTest::qWait(500);
+    EXPECT_TRUE(screenPicture(window).save(picturePath("window-compact-sheet-" + theme + ".png")));
+    content.setInspectorSheetOpened(false);
 
     ui::SettingsWindow* settings = app.openSettings();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings, 5000));

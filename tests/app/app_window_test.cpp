@@ -5,7 +5,13 @@
 
 #include "app/scene_data.h"
 #include "globe/scene_coordinator.h"
+#include "globe/view/details_scene_view.h"
+#include "globe/view/mars_view.h"
+#include "globe_points.h"
 #include "platform/preview/document_preview.h"
+#include "platform/scene/gl/scene_view.h"
+#include "platform/ui/sheet.h"
+#include "ui/inspector_view.h"
 #include "ui/areolux_window.h"
 #include "ui/command_menu_bar.h"
 #include "ui/content_view.h"
@@ -13,6 +19,7 @@
 #include "ui/landmark_list_view.h"
 #include "ui/main_commands.h"
 #include "ui/settings_window.h"
+#include "view_test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,7 +112,9 @@ protected:
 
 TEST_F(AppWindowTest, TheWindowStartsAsTheFactoryAndTheMainViewDefineIt)
 {
-    EXPECT_EQ(window_->windowTitle(), "Areolux");
+    // The window is named by its detail title: the shown category until a landmark is selected.
+    EXPECT_EQ(content().detailsSceneView().title(), "IMPACT CRATERS");
+    EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("IMPACT CRATERS — Areolux"));
     EXPECT_EQ(content().sidebarTitle(), "CRATERS");  // the literal, not the first category's text
     EXPECT_EQ(content().titleLabel().text(), "CRATERS");
     EXPECT_EQ(content().currentLandmarks().size(), 4u);
@@ -447,31 +457,138 @@ TEST_F(AppWindowTest, ADetailRebuildRepeatsTheGlobeSelectionOfTheSelectedLandmar
     EXPECT_EQ(selections.count(), 2);
 }
 
+// --- The real globe in the window ---
+
+// Waits until the globe has drawn a few frames at full size; false where there is no OpenGL.
+bool globeReady(ContentView& content)
+{
+    globe::DetailsSceneView& details = content.detailsSceneView();
+    if (!viewtest::waitUntil([&] { return details.globeScale() >= 1.0; })) return false;
+    int frames = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &details.marsView().sceneView(), &scene::SceneView::frameSwapped, [&] { ++frames; });
+    const bool drawn = viewtest::waitUntil([&] { return frames >= 3; });
+    QObject::disconnect(counting);
+    return drawn;
+}
+
+TEST_F(AppWindowTest, AClickOnADotOfTheGlobeSelectsItsRowAndTheInspectorShowsIt)
+{
+    ASSERT_TRUE(globeReady(content()));
+    globe::MarsView& mars = content().detailsSceneView().marsView();
+    const MarsLandmark gale = content().currentLandmarks()[2];
+    ASSERT_EQ(gale._feature(), std::optional<std::string>("Gale"));
+    globe::testing::face(coordinator(), gale, 20);
+    ASSERT_TRUE(globeReady(content()));
+    const std::optional<QPointF> dot = globe::testing::dotOnScreen(coordinator(), mars, gale._index());
+    ASSERT_TRUE(dot.has_value());
+    ASSERT_EQ(coordinator().landmarkIndexAt(dot->x(), dot->y()), gale._index());
+
+    viewtest::mouseMove(mars, *dot);
+    EXPECT_EQ(mars.bottomLabelString(), "Gale");
+    viewtest::mouseClick(mars, *dot);
+    ASSERT_TRUE(viewtest::waitUntil([&] { return content().selection().has_value(); }, 5000));
+    EXPECT_EQ(content().selection()->_index(), gale._index());
+    EXPECT_EQ(content().landmarkList().currentIndex().row(), 2) << "the list follows the globe";
+    EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("Gale — Areolux"));
+    EXPECT_TRUE(viewtest::waitUntil([&] { return coordinator().scene()->selectedIndex == gale._index(); }))
+        << "the globe turns to it and shows its dot selected";
+
+    // A click on bare planet leaves the list's selection as it was.
+    const std::optional<QPointF> bare = globe::testing::barePlanetPoint(coordinator(), mars);
+    ASSERT_TRUE(bare.has_value());
+    viewtest::mouseClick(mars, *bare);
+    viewtest::pump(QApplication::doubleClickInterval() + 100);
+    ASSERT_TRUE(content().selection().has_value());
+    EXPECT_EQ(content().selection()->_index(), gale._index());
+
+    // The window's inspector button opens the side panel with Gale.
+    QTest::mouseClick(&content().inspectorButton(), Qt::LeftButton);
+    settle();
+    globe::DetailsSceneView& details = content().detailsSceneView();
+    ASSERT_TRUE(details.sidePanel().isVisible());
+    QStringList texts;
+    for (const QLabel* label : details.inspectorView().findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("Gale")) << texts.join(" | ").toStdString();
+    EXPECT_EQ(item(window_, id::toggleInfo).title, "Hide Info");
+    EXPECT_TRUE(std::filesystem::exists(viewtest::savePicture(*window_, "app-globe-gale-inspector")));
+}
+
+TEST_F(AppWindowTest, TheMenuCommandsActOnTheGlobeOnScreen)
+{
+    ASSERT_TRUE(globeReady(content()));
+    globe::DetailsSceneView& details = content().detailsSceneView();
+    const auto picture = [&] { return details.marsView().sceneView().grabFramebuffer(); };
+    const auto changedAfter = [&](const std::function<void()>& act) {
+        const QImage before = picture();
+        act();
+        return viewtest::waitUntil([&] { return picture() != before; }, 10000);
+    };
+
+    // Typed shortcuts, through the menu's commands, change what the globe shows.
+    EXPECT_TRUE(changedAfter([] { type(Qt::Key_Equal, ctrlShift); })) << "zoom in";
+    EXPECT_FLOAT_EQ(coordinator().cameraParameters().orbit, 29);
+    EXPECT_TRUE(changedAfter([] { type(Qt::Key_L, ctrlShift); })) << "labels";
+    EXPECT_EQ(details.labelsButton().property("symbolName").toString(), "tag.fill");
+    EXPECT_TRUE(changedAfter([] { type(Qt::Key_C, ctrlShift); })) << "next category: other dots";
+    EXPECT_EQ(details.title(), "VALLES");
+    EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("VALLES — Areolux"));
+    EXPECT_EQ(coordinator().scene()->dotsArr.size(), 2u);
+
+    // The globe's own toolbar and the menu share the state: the menu's titles follow it.
+    QTest::mouseClick(&details.labelsButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(coordinator().sceneSelectedTag());
+    EXPECT_EQ(item(window_, id::toggleLabels).title, "Show Labels");
+
+    // Show Info opens the side panel beside the globe, and narrows the globe by its width.
+    const int wideGlobe = details.marsView().width();
+    type(Qt::Key_I, ctrlShift);
+    settle();
+    ASSERT_TRUE(details.sidePanel().isVisible());
+    EXPECT_EQ(details.marsView().width(), wideGlobe - globe::DetailsSceneView::inspectorWidth);
+}
+
 // --- The inspector toggle, the sheet ---
 
 TEST_F(AppWindowTest, TheToolbarButtonTogglesThePanelInRegularWidthAndTheSheetInCompactWidth)
 {
+    using platform::ui::UserInterfaceSizeClass;
     struct Case {
         int width;
-        ui::HorizontalSizeClass sizeClass;
+        UserInterfaceSizeClass sizeClass;
         bool panel, sheet;
+        const char* symbol;
     };
+    // Each resize first closes the popover or sheet, and on a narrow window the side panel.
     const Case cases[] = {
-        {1100, ui::HorizontalSizeClass::regular, true, false},
-        {700, ui::HorizontalSizeClass::compact, true, true},   // the panel flag stays as it was
-        {1100, ui::HorizontalSizeClass::regular, false, true},
+        {1100, UserInterfaceSizeClass::regular, true, false, "list.bullet.rectangle.fill"},
+        {700, UserInterfaceSizeClass::compact, false, true, "list.bullet.rectangle.fill"},
+        {1100, UserInterfaceSizeClass::regular, true, false, "list.bullet.rectangle.fill"},
+        {1100, UserInterfaceSizeClass::regular, false, false, "list.bullet.rectangle"},  // clicked again: closed
     };
     for (const Case& c : cases) {
         window_->resize(c.width, 700);
         ASSERT_TRUE(QTest::qWaitFor([&] { return content().horizontalSizeClass() == c.sizeClass; }, 3000)) << c.width;
+        settle();
         QTest::mouseClick(&content().inspectorButton(), Qt::LeftButton);
         settle();
         EXPECT_EQ(content().inspectorOpened(), c.panel) << c.width;
         EXPECT_EQ(content().inspectorSheetOpened(), c.sheet) << c.width;
         EXPECT_EQ(content().sceneData().inspectorOpened, c.panel);
         EXPECT_EQ(content().sceneData().inspectorSheetOpened, c.sheet);
-        EXPECT_EQ(content().inspectorButton().isChecked(),
-                  c.sizeClass == ui::HorizontalSizeClass::regular ? c.panel : c.sheet);
+        EXPECT_EQ(content().inspectorButton().isChecked(), c.sizeClass == UserInterfaceSizeClass::regular ? c.panel : c.sheet);
+        EXPECT_EQ(content().inspectorButton().property("symbolName").toString(), c.symbol) << c.width;
+        // What the flags say is what the globe's detail area shows.
+        globe::DetailsSceneView& details = content().detailsSceneView();
+        EXPECT_EQ(details.sidePanel().isVisible(), c.panel) << c.width;
+        EXPECT_EQ(details.sheet().isVisible(), c.sheet) << c.width;
+        if (c.sheet) {
+            QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);  // the sheet's own close
+            settle();
+            EXPECT_FALSE(content().inspectorSheetOpened());
+            EXPECT_FALSE(content().sceneData().inspectorSheetOpened);
+        }
     }
 }
 

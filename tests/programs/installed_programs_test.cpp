@@ -133,10 +133,11 @@ TEST_F(InstalledPrograms, SolwidgetRendersWithItsPictures) {
 }
 
 TEST_F(InstalledPrograms, AreoluxOpensItsWindowWithTheShippedCatalogue) {
-    // The start-up report comes once the window is on screen, then the program quits.
+    // The start-up report comes once the globe has drawn its first frame on screen, then the
+    // program quits.
     const ProgramRun run = runInstalled("areolux", {"--startup-report"}, true);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_THAT(run.out, HasSubstr(" ms\n"));
+    EXPECT_THAT(run.out, HasSubstr("globe shown "));
     EXPECT_THAT(run.err, ::testing::Not(HasSubstr("resource directory")));
 }
 

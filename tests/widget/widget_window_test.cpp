@@ -76,7 +76,7 @@ TEST_F(WidgetWindowTest, PlaysOnlyWhileShown) {
 TEST_F(WidgetWindowTest, PausesWhileTheSessionIsLocked) {
     auto window = open({"MarsDay", WidgetFamily::systemSmall, std::nullopt, {}});
     window->show();
-    auto* monitor = window->findChild<SessionLockMonitor*>();
+    auto* monitor = window->findChild<platform::ui::SessionLockMonitor*>();
     ASSERT_NE(monitor, nullptr);
     // What the desktop's screen saver announces on the session bus.
     QMetaObject::invokeMethod(monitor, "screenSaverActiveChanged", Qt::DirectConnection, Q_ARG(bool, true));

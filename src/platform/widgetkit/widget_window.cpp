@@ -51,7 +51,7 @@ WidgetWindow::WidgetWindow(std::shared_ptr<const WidgetConfiguration> widget, In
     setFixedSize(familySize(configuration_.family).toSize());
     if (configuration_.position) move(configuration_.position->first, configuration_.position->second);
     view_ = widget_->placeholder(context());
-    connect(&lockMonitor_, &SessionLockMonitor::lockedChanged, this, [this] { updatePause(); });
+    connect(&lockMonitor_, &platform::ui::SessionLockMonitor::lockedChanged, this, [this] { updatePause(); });
     // Nothing plays until the window is shown.
     player_.pause();
 }

@@ -9,7 +9,7 @@
 #include "platform/widgetkit/clock.h"
 #include "platform/widgetkit/instance_store.h"
 #include "platform/widgetkit/qt_wake_timer.h"
-#include "platform/widgetkit/session_lock_monitor.h"
+#include "platform/ui/session_lock_monitor.h"
 #include "platform/widgetkit/timeline_player.h"
 #include "platform/widgetkit/widget_configuration.h"
 
@@ -68,7 +68,7 @@ private:
     std::optional<AutostartEntry> autostart_;
     QtWakeTimer timer_;
     TimelinePlayer player_;
-    SessionLockMonitor lockMonitor_;
+    platform::ui::SessionLockMonitor lockMonitor_;
     std::shared_ptr<const View> view_;
     std::optional<QPoint> dragOffset_;
     bool visible_ = false;

@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-namespace platform::widgetkit {
+namespace platform::ui {
 
 class SessionLockMonitor final : public QObject {
     Q_OBJECT
@@ -13,14 +13,14 @@ public:
     explicit SessionLockMonitor(QObject* parent = nullptr);
     bool isLocked() const { return locked_; }
 
-signals:
+Q_SIGNALS:
     void lockedChanged(bool locked);
 
-private slots:
+private Q_SLOTS:
     void screenSaverActiveChanged(bool active);
 
 private:
     bool locked_ = false;
 };
 
-}  // namespace platform::widgetkit
+}  // namespace platform::ui

@@ -1,8 +1,8 @@
-#include "platform/widgetkit/session_lock_monitor.h"
+#include "platform/ui/session_lock_monitor.h"
 
 #include <QDBusConnection>
 
-namespace platform::widgetkit {
+namespace platform::ui {
 
 SessionLockMonitor::SessionLockMonitor(QObject* parent) : QObject(parent) {
     // Without an announced session bus, asking for one could autolaunch a bus daemon.
@@ -22,7 +22,7 @@ SessionLockMonitor::SessionLockMonitor(QObject* parent) : QObject(parent) {
 void SessionLockMonitor::screenSaverActiveChanged(bool active) {
     if (active == locked_) return;
     locked_ = active;
-    emit lockedChanged(active);
+    Q_EMIT lockedChanged(active);
 }
 
-}  // namespace platform::widgetkit
+}  // namespace platform::ui

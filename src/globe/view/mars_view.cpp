@@ -1,0 +1,435 @@
+#include "globe/view/mars_view.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <iostream>
+#include <map>
+
+#include "globe/scene_coordinator.h"
+#include "globe/landmark_scn_node.h"
+#include "platform/resources/resource_directory.h"
+#include "platform/scene/gl/scene_view.h"
+#include "platform/ui/gesture_input.h"
+#include "platform/ui/layout_metrics.h"
+#include "platform/ui/text_style.h"
+
+namespace globe {
+namespace {
+
+// An image resource by name (PNG), or a null image when it does not ship.
+QImage imageResource(std::string_view name)
+{
+    const std::optional<std::filesystem::path> file = platform::ResourceDirectory::main().find(name, "png");
+    if (!file) return {};
+    return QImage(QString::fromStdString(file->string()));
+}
+
+// The colour-scale legend: its image scaled to fit its frame.
+class LegendLayer final : public QWidget {
+public:
+    explicit LegendLayer(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(MarsView::legendWidth, MarsView::legendHeight);
+    }
+
+    void setLegend(const std::optional<std::string>& name)
+    {
+        if (name == name_) return;
+        name_ = name;
+        image_ = name ? cached(*name) : QImage();
+        setVisible(!image_.isNull());
+        update();
+    }
+    const std::optional<std::string>& name() const { return name_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (image_.isNull()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF fitted = QSizeF(image_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
+                          image_);
+    }
+
+private:
+    QImage cached(const std::string& name)
+    {
+        auto found = images_.find(name);
+        if (found == images_.end()) found = images_.emplace(name, imageResource(name)).first;
+        return found->second;
+    }
+
+    std::optional<std::string> name_;
+    QImage image_;
+    std::map<std::string, QImage> images_;
+};
+
+// The bottom label: white text centred on a translucent black bar while there is text.
+class BottomLabelLayer final : public QWidget {
+public:
+    explicit BottomLabelLayer(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFont(platform::ui::font(platform::ui::TextStyle::subheadline));
+    }
+
+    void setText(const QString& text)
+    {
+        text_ = text;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (text_.isEmpty()) return;
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, qRound(255 * 0.3)));
+        painter.setPen(Qt::white);
+        const QRect inner = rect().adjusted(platform::ui::defaultPadding, 0, -platform::ui::defaultPadding, 0);
+        painter.drawText(inner, Qt::AlignCenter,
+                         fontMetrics().elidedText(text_, Qt::ElideRight, inner.width()));
+    }
+
+private:
+    QString text_;
+};
+
+// The keyboard focus ring: the accent colour along the view's edge.
+class FocusRingLayer final : public QWidget {
+public:
+    explicit FocusRingLayer(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> MarsView::legendImage(int selectedMap)
+{
+    if (selectedMap < 0 || selectedMap >= int(legends.size())) return std::nullopt;
+    const std::string_view name = legends[std::size_t(selectedMap)];
+    if (name.empty()) return std::nullopt;
+    return std::string(name);
+}
+
+MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(parent), coordinator_(coordinator)
+{
+    setObjectName(QStringLiteral("marsView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Mars globe"));
+    setMinimumSize(10, 10);
+
+    // The scene view: the coordinator's scene through its camera node, the coordinator as frame
+    // delegate, no built-in camera control, 60 frames a second, 4× multisampling. Input goes to
+    // this view, which hosts the gestures.
+    sceneView_ = new scene::SceneView(this);
+    sceneView_->setScene(coordinator_.scene());
+    sceneView_->setPointOfView(coordinator_.scene()->cameraNode);
+    sceneView_->setDelegate(&coordinator_);
+    sceneView_->setPreferredFramesPerSecond(60);
+    sceneView_->setAntialiasingMode(scene::AntialiasingMode::multisampling4X);
+    sceneView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    sceneView_->setFocusPolicy(Qt::NoFocus);
+
+    legend_ = new LegendLayer(this);
+    bottomLabel_ = new BottomLabelLayer(this);
+    focusRing_ = new FocusRingLayer(this);
+    focusRing_->hide();
+    placeholder_ = imageResource("empty");
+
+    platform::ui::GestureInput::Handlers handlers;
+    handlers.dragChanged = [this](QPointF p) { dragChanged(p); };
+    handlers.dragEnded = [this] { dragEnded(); };
+    handlers.magnificationChanged = [this](double s) { magnificationChanged(s); };
+    handlers.magnificationEnded = [this] { magnificationEnded(); };
+    handlers.tap = [this](QPointF p) { tap(p); };
+    handlers.doubleTap = [this](QPointF) { doubleTap(); };
+    handlers.hoverChanged = [this](bool inside) { hoverChanged(inside); };
+    handlers.hoverMoved = [this](QPointF p) { hoverActive(p); };
+    handlers.hoverEnded = [this] { hoverEnded(); };
+    gestures_ = new platform::ui::GestureInput(this, std::move(handlers));
+
+    phase_ = new platform::ui::ScenePhaseMonitor(this);
+    connect(phase_, &platform::ui::ScenePhaseMonitor::phaseChanged, this, &MarsView::scenePhaseChanged);
+    connect(&coordinator_, &SceneCoordinator::selectedMapChanged, this, [this] { updateLegend(); });
+
+    // Until the first change of phase only the placeholder shows.
+    gestures_->setEnabled(false);
+    sceneView_->setPlaying(false);
+    sceneView_->hide();
+    legend_->hide();
+    bottomLabel_->hide();
+}
+
+MarsView::~MarsView()
+{
+    sceneView_->setDelegate(nullptr);
+    coordinator_.releaseRenderer(sceneView_->renderer());
+}
+
+bool MarsView::showsFocusRing() const { return focusRing_->isVisible(); }
+
+std::optional<std::string> MarsView::shownLegend() const
+{
+    if (!isActivePhase_ || !legend_->isVisible()) return std::nullopt;
+    return static_cast<LegendLayer*>(legend_)->name();
+}
+
+// --- Scene phase ---
+
+void MarsView::scenePhaseChanged(platform::ui::ScenePhase phase)
+{
+    isActivePhase_ = phase == platform::ui::ScenePhase::active;
+    coordinator_.scene()->paused = !isActivePhase_;
+    coordinator_.setRenderingEnabled(isActivePhase_);
+
+    // Only the active phase shows the globe and takes input; no frames are drawn otherwise.
+    gestures_->setEnabled(isActivePhase_);
+    sceneView_->setVisible(isActivePhase_);
+    sceneView_->setPlaying(isActivePhase_);
+    bottomLabel_->setVisible(isActivePhase_);
+    updateLegend();
+    layoutLayers();
+    update();
+    Q_EMIT activePhaseChanged(isActivePhase_);
+}
+
+void MarsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window coming back from the taskbar is not an appearance; the scene phase covers it.
+    if (event->spontaneous()) return;
+    std::cout << "MarsView on appear, phase: " << platform::ui::scenePhaseName(phase_->phase()) << std::endl;
+}
+
+// --- Layers ---
+
+void MarsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutLayers();
+}
+
+void MarsView::layoutLayers()
+{
+    // The scene view takes the whole view, in whole points.
+    sceneView_->setGeometry(0, 0, int(std::trunc(double(width()))), int(std::trunc(double(height()))));
+    const int padding = platform::ui::defaultPadding;
+    legend_->move(padding, height() - padding - legendHeight - legendLift);
+    bottomLabel_->setGeometry(0, height() - bottomLabelHeight, width(), bottomLabelHeight);
+    focusRing_->setGeometry(rect());
+    legend_->raise();
+    bottomLabel_->raise();
+    focusRing_->raise();
+}
+
+void MarsView::updateLegend()
+{
+    auto* legend = static_cast<LegendLayer*>(legend_);
+    legend->setLegend(legendImage(coordinator_.selectedMap()));
+    if (!isActivePhase_) legend->hide();
+}
+
+void MarsView::paintEvent(QPaintEvent*)
+{
+    if (isActivePhase_ || placeholder_.isNull()) return;
+    // The placeholder, centred, at its own size or smaller when the view is small.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF natural = QSizeF(placeholder_.size()) / 2;  // drawn for HiDPI at twice the points
+    const QSizeF shown = natural.width() <= width() && natural.height() <= height()
+                             ? natural
+                             : natural.scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown),
+                      placeholder_);
+}
+
+void MarsView::setBottomLabelString(const QString& text)
+{
+    const bool changed = text != bottomLabelString_;
+    bottomLabelString_ = text;
+    static_cast<BottomLabelLayer*>(bottomLabel_)->setText(text);
+    if (changed) Q_EMIT bottomLabelStringChanged(text);
+}
+
+// --- Gestures ---
+
+long MarsView::landmarkIndexAt(QPointF location) const
+{
+    const long first = coordinator_.landmarkIndexAt(location.x(), location.y());
+    const long highlighted = coordinator_.scene()->highlightedIndex;
+    if (first < 0 || highlighted < 0 || first == highlighted) return first;
+    // Neighbouring dots overlap (Yellowknife lies inside Gale), and the highlighted look is a
+    // thinner disc than the normal one, so once a dot is highlighted an overlapping normal dot
+    // can come out nearest at the very point that highlighted it. Taking the first hit alone
+    // would then make the label flicker between the two as the pointer moves, and a click
+    // would select another landmark than the one the label names: the highlighted dot keeps
+    // the pointer while it is among the dots under it.
+    if (const scene::Renderer* renderer = coordinator_.lastRenderer()) {
+        for (const scene::HitTestResult& hit : renderer->hitTest(scene::Point{location.x(), location.y()})) {
+            const auto* dot = dynamic_cast<const LandmarkSCNNode*>(hit.node.get());
+            if (!dot) break;  // dots behind the planet or a ring are not under the pointer
+            if (dot->index == highlighted) return highlighted;
+        }
+    }
+    return first;
+}
+
+void MarsView::dragChanged(QPointF location)
+{
+    focusRing_->hide();  // the pointer has taken over
+    coordinator_.setGamePadPressed(true);
+    coordinator_.trackTouch(isDragging_, location.x(), location.y());
+    isDragging_ = true;
+}
+
+void MarsView::dragEnded()
+{
+    isDragging_ = false;
+    coordinator_.setGamePadPressed(false);
+}
+
+void MarsView::magnificationChanged(double scale)
+{
+    if (magnification_ == -1) {
+        magnification_ = float(scale);
+        return;
+    }
+    if (coordinator_.scene()->cameraNode->camera) {
+        coordinator_.zoomBy((magnification_ - float(scale)) * pinchZoomFactor);
+        magnification_ = float(scale);
+    }
+}
+
+void MarsView::magnificationEnded()
+{
+    magnification_ = -1;
+    coordinator_.setGamePadPressed(false);
+}
+
+void MarsView::tap(QPointF location)
+{
+    const long index = landmarkIndexAt(location);
+    coordinator_.scene()->highlightLandmark(-1);
+    if (index >= 0) coordinator_.selectLandmarkIndex(index);
+}
+
+void MarsView::doubleTap()
+{
+    const float defaultOrbit = coordinator_.cameraDefaultZ();
+    coordinator_.editCameraParameters([defaultOrbit](SceneCameraParameters& camera) { camera.orbit = defaultOrbit; });
+    coordinator_.trackTouch(isDragging_, 0, 0);
+    coordinator_.setGamePadPressed(false);
+}
+
+void MarsView::hoverChanged(bool inside)
+{
+    overScene_ = inside;
+}
+
+void MarsView::hoverActive(QPointF location)
+{
+    hoverLocation_ = location;
+    isHovering_ = true;
+    const long index = landmarkIndexAt(location);
+    std::string text;
+    if (index < 0) {
+        coordinator_.scene()->highlightLandmark(-1);
+    } else {
+        text = coordinator_.scene()->highlightLandmark(index);
+    }
+    setBottomLabelString(QString::fromStdString(text));
+}
+
+void MarsView::hoverEnded()
+{
+    isHovering_ = false;
+}
+
+// --- Desktop additions ---
+
+void MarsView::turnBy(float thetaDegrees, float phiDegrees)
+{
+    const CameraLimits limits = coordinator_.limits();
+    coordinator_.editCameraParameters([&](SceneCameraParameters& camera) {
+        // As a drag does, the step shrinks as the camera comes closer.
+        const float scale = camera.orbit / limits.cameraMaxZ;
+        camera.theta = std::fmod(camera.theta + thetaDegrees * scale + 360.0f, 360.0f);
+        camera.phi = limitPhi(camera.phi + phiDegrees * scale, limits);
+    });
+}
+
+void MarsView::keyPressEvent(QKeyEvent* event)
+{
+    if (!isActivePhase_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+    if (!plain) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left: turnBy(-keyTurnDegrees, 0); break;
+    case Qt::Key_Right: turnBy(keyTurnDegrees, 0); break;
+    case Qt::Key_Up: turnBy(0, keyTurnDegrees); break;
+    case Qt::Key_Down: turnBy(0, -keyTurnDegrees); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: coordinator_.zoomIn(); break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: coordinator_.zoomOut(); break;
+    case Qt::Key_Home: {
+        const float defaultOrbit = coordinator_.cameraDefaultZ();
+        coordinator_.editCameraParameters([defaultOrbit](SceneCameraParameters& c) { c.orbit = defaultOrbit; });
+        break;
+    }
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void MarsView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    focusRing_->setVisible(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                           reason == Qt::ShortcutFocusReason);
+}
+
+void MarsView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    focusRing_->hide();
+}
+
+void MarsView::wheelEvent(QWheelEvent* event)
+{
+    if (!isActivePhase_) {
+        event->ignore();
+        return;
+    }
+    // One notch (120 eighths of a degree) is one orbit unit; turning the wheel away from the
+    // user comes closer. Touchpads send fractions of a notch and zoom in proportion.
+    const QPoint angle = event->angleDelta();
+    const int steps = angle.y() != 0 ? angle.y() : angle.x();
+    if (steps != 0) coordinator_.zoomBy(-float(steps) / 120.0f);
+    event->accept();
+}
+
+}  // namespace globe

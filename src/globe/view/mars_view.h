@@ -1,0 +1,132 @@
+#pragma once
+// MarsView: the on-screen globe. It shows the coordinator's MarsScene through the scene's camera
+// node, with the coordinator as the renderer's frame delegate, and turns the user's input into
+// calls on the coordinator and the scene:
+//   drag (left button or one finger, from 10 points)  turns the globe, with inertia on release;
+//   pinch (touchpad or touchscreen)                   zooms, (last scale − new scale) × 8.2;
+//   click                                             selects the landmark whose dot is under
+//                                                     it (after the double-click interval);
+//   double click                                      returns to the default distance (32);
+//   hover                                             highlights the dot under the pointer and
+//                                                     names it in the bottom label.
+// Desktop additions: the mouse wheel zooms (one notch = one orbit unit, touchpads in proportion);
+// with the keyboard focus, the arrow keys turn the globe, + and − zoom, Home returns to the
+// default distance.
+//
+// Over the globe: a colour-scale legend at the bottom left for the maps that have one, and along
+// the bottom edge the name of the dot under the pointer (on a translucent black bar while there
+// is a name). While the window is not in the active scene phase only the "empty" placeholder
+// picture shows, no frames are drawn, the scene is paused and the coordinator's rendering is off.
+// On appearing the view writes "MarsView on appear, phase: <phase>" to the standard output.
+// When the keyboard (Tab) brings the focus to the globe, a ring in the accent colour says so.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/ui/scene_phase.h"
+
+namespace scene {
+class SceneView;
+}
+namespace platform::ui {
+class GestureInput;
+}
+
+namespace globe {
+
+class SceneCoordinator;
+
+class MarsView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MarsView(SceneCoordinator& coordinator, QWidget* parent = nullptr);
+    ~MarsView() override;
+
+    // The legend image per map position; "" means none.
+    static constexpr std::array<std::string_view, 5> legends{"mola_v", "", "air_free_v", "bouguer_v", "crustal_v"};
+    // The legend for `selectedMap`: for 0, 2, 3 and 4 its name, otherwise none.
+    static std::optional<std::string> legendImage(int selectedMap);
+
+    static constexpr int legendWidth = 60;        // points
+    static constexpr int legendHeight = 200;      // points
+    static constexpr int legendLift = 5;          // points the legend is moved up
+    static constexpr int bottomLabelHeight = 25;  // points
+    static constexpr float pinchZoomFactor = 8.2f;
+    static constexpr float keyTurnDegrees = 10;   // per arrow press at orbit 40, less when closer
+
+    // --- The view's state ---
+    float magnification() const { return magnification_; }  // −1 while no pinch is in progress
+    bool isDragging() const { return isDragging_; }
+    bool overScene() const { return overScene_; }
+    QPointF hoverLocation() const { return hoverLocation_; }
+    bool isHovering() const { return isHovering_; }
+    const QString& bottomLabelString() const { return bottomLabelString_; }
+    bool isActivePhase() const { return isActivePhase_; }
+    bool showsFocusRing() const;
+    // The legend shown now; none for maps without one.
+    std::optional<std::string> shownLegend() const;
+
+    SceneCoordinator& coordinator() const { return coordinator_; }
+    scene::SceneView& sceneView() const { return *sceneView_; }
+    platform::ui::ScenePhaseMonitor& scenePhaseMonitor() const { return *phase_; }
+    platform::ui::GestureInput& gestureInput() const { return *gestures_; }
+
+    // --- What the recognised gestures do (view points) ---
+    void dragChanged(QPointF location);
+    void dragEnded();
+    void magnificationChanged(double scale);
+    void magnificationEnded();
+    void tap(QPointF location);
+    void doubleTap();
+    void hoverChanged(bool inside);
+    void hoverActive(QPointF location);
+    void hoverEnded();
+
+Q_SIGNALS:
+    void bottomLabelStringChanged(const QString& text);
+    void activePhaseChanged(bool active);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The landmark under a view point: the coordinator's pick, except that the highlighted dot
+    // keeps the pointer while it is under it (see the implementation).
+    long landmarkIndexAt(QPointF location) const;
+    void scenePhaseChanged(platform::ui::ScenePhase phase);
+    void setBottomLabelString(const QString& text);
+    void layoutLayers();
+    void updateLegend();
+    void turnBy(float thetaDegrees, float phiDegrees);
+
+    SceneCoordinator& coordinator_;
+    scene::SceneView* sceneView_;
+    QWidget* legend_;
+    QWidget* bottomLabel_;
+    QWidget* focusRing_;  // shown while the keyboard brought the focus here
+    platform::ui::ScenePhaseMonitor* phase_;
+    platform::ui::GestureInput* gestures_;
+    QImage placeholder_;
+
+    float magnification_ = -1;
+    bool isDragging_ = false;
+    bool overScene_ = false;
+    QPointF hoverLocation_;
+    bool isHovering_ = false;
+    QString bottomLabelString_;
+    bool isActivePhase_ = false;
+};
+
+}  // namespace globe
