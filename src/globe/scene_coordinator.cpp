@@ -74,6 +74,13 @@ void SceneCoordinator::updateCamera()
         if (frame.turnEnded) {
             mark = selectedLandmarkMark_;
         }
+        // A planned turn runs a fixed number of steps, and some of them hardly move the camera
+        // (or not at all: the node moves only when all three coordinates change). A view that
+        // draws on demand would take such a step for a settled picture and stop before the turn
+        // lands and marks its dot, so each step asks for the next until it has.
+        if (target_.initialized) {
+            scene_->requestFrame();
+        }
     }
     if (mark) {
         scene_->markSelectedLandmark(*mark);
