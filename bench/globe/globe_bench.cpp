@@ -1,13 +1,16 @@
 // The globe's costs on the shipped catalogue: one camera step, building a category's dots, a
-// category switch end to end, switching the labels on, and one frame of the whole scene at
-// 1280×800 (llvmpipe when there is no GPU).
+// category switch end to end, switching the labels on, one frame of the whole scene at
+// 1280×800 (llvmpipe when there is no GPU), and the globe's frames beside the bare planet's.
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/frame_ratios.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "platform/scene/gl/offscreen.h"
@@ -113,5 +116,67 @@ void BM_FullSceneFrame(benchmark::State& state)
     coordinator.releaseRenderer(offscreen.renderer());
 }
 BENCHMARK(BM_FullSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shipped globe spinning at 1280×800, three ways drawn in turn frame by frame (so the load of
+// other processes falls on all alike): the bare planet (the floor), the default globe (rings and
+// the crater dots) and the globe with its labels, without the star dust. Counters: the median
+// process CPU of each frame and the two globes' as multiples of the bare planet's (goals 1.3
+// and 1.5), and draw calls. Argument: forced 4× MSAA.
+void BM_GlobeFramesSideBySide(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "globe_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+
+    std::unique_ptr<globe::SceneCoordinator> coordinators[3];
+    if (MarsDataManager::shared().landmarksInCategory(craterCategory()).empty()) {
+        state.SkipWithError("no catalogue: set AREOLUX_RESOURCES");
+        return;
+    }
+    for (auto& c : coordinators) {
+        c = std::make_unique<globe::SceneCoordinator>(MarsDataManager::shared());
+        c->setCategorySelection(craterCategory());
+        c->scene()->removeAllParticleSystems();
+        c->setRenderingEnabled(true);
+    }
+    const auto bare = coordinators[0]->scene();
+    while (!bare->planetNode->childNodes().empty()) bare->planetNode->childNodes().back()->removeFromParentNode();
+    bare->dotsArr.clear();
+    coordinators[2]->setSceneSelectedTag(true);
+
+    scene::OffscreenRenderer offscreen;
+    std::string error;
+    if (!offscreen.initialize(&error)) {
+        state.SkipWithError(("no OpenGL 3.3: " + error).c_str());
+        return;
+    }
+    scene::GLRenderer& gl = offscreen.renderer();
+    gl.forceMultisampling = state.range(0) != 0;
+    double time[3] = {};
+    std::vector<double> cpuMs[3];
+    int drawCalls[3] = {};
+    auto frame = [&](int i) {
+        gl.scene = coordinators[i]->scene();
+        gl.pointOfView = coordinators[i]->scene()->cameraNode;
+        gl.delegate = coordinators[i].get();
+        coordinators[i]->editCameraParameters([](globe::SceneCameraParameters& c) { c.vTheta = 0.3f; });  // a steady spin
+        offscreen.renderFrame(1280, 800, time[i] += 1.0 / 60);
+    };
+    for (int i = 0; i < 3; ++i) frame(i);  // uploads
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const double cpu0 = bench::processSeconds();
+            frame(i);
+            cpuMs[i].push_back((bench::processSeconds() - cpu0) * 1000);
+            drawCalls[i] = gl.lastFrameStatistics().drawCalls;
+        }
+    }
+    bench::reportFrameRatios(state, cpuMs, drawCalls);
+    state.counters["samples"] = gl.effectiveSamples();
+    gl.delegate = nullptr;
+    for (auto& c : coordinators) c->releaseRenderer(gl);
+}
+BENCHMARK(BM_GlobeFramesSideBySide)->ArgName("msaa4x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

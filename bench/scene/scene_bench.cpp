@@ -1,5 +1,6 @@
 // Picking and drawing a scene shaped like the globe: a 100×100 sphere, eleven rings, 1,200 dots
-// of 675 vertices and 56 label bands, seen from the start orbit (30) at 1280×800.
+// of 675 vertices and 56 label bands, seen from the start orbit (30) at 1280×800. The frames of
+// the default globe are compared with the bare planet's in the same run.
 //
 // The frame benchmarks need a display with OpenGL 3.3 (run under xvfb-run on a machine without
 // one); they skip themselves otherwise. Counters: draw calls, triangles, instances culled and
@@ -8,8 +9,10 @@
 
 #include <QGuiApplication>
 
-#include <sys/resource.h>
+#include <algorithm>
+#include <vector>
 
+#include "bench/frame_ratios.h"
 #include "platform/scene/gl/offscreen.h"
 #include "platform/scene/hit_test.h"
 #include "platform/scene/vector_math.h"
@@ -88,43 +91,44 @@ OffscreenRenderer* offscreen() {
     return renderer;
 }
 
-// CPU seconds of the whole process (all of llvmpipe's threads included): on a shared machine
-// the wall time of a frame mostly measures the other processes.
-double processSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
 fixtures::GlobeScene planetOnly() {
     auto g = fixtures::makeGlobeScene(0, false);
     while (!g.planet->childNodes().empty()) g.planet->childNodes().back()->removeFromParentNode();
     return g;
 }
 
-// Arguments: dots (0 or 1200; -1 for the bare planet sphere without rings and labels, -2 for the
-// planet and its rings without labels), forced
-// 4× MSAA (0 or 1), optimisations (culling, simplified dots and batched labels: 1 on, 0 off).
-void BM_Frame(benchmark::State& state) {
+// The frames compared: the bare planet (the floor), the default globe (planet, rings and 1,200
+// dots) and the default globe with its label bands.
+enum FrameScene { barePlanet = 0, defaultGlobe = 1, globeWithLabels = 2 };
+
+fixtures::GlobeScene& frameScene(int which) {
+    static fixtures::GlobeScene scenes[3] = {planetOnly(), fixtures::makeGlobeScene(1200, false), fixtures::makeGlobeScene(1200, true)};
+    return scenes[which];
+}
+
+// The shared renderer, or null (the benchmark skipped) without OpenGL 3.3.
+OffscreenRenderer* frameRenderer(benchmark::State& state) {
     OffscreenRenderer* r = offscreen();
-    if (!r) {
-        state.SkipWithError("no OpenGL 3.3 context");
-        return;
-    }
-    static fixtures::GlobeScene withDots = fixtures::makeGlobeScene(1200, true);
-    static fixtures::GlobeScene withoutDots = fixtures::makeGlobeScene(0, true);
-    static fixtures::GlobeScene bare = planetOnly();
-    static fixtures::GlobeScene rings = fixtures::makeGlobeScene(0, false);
-    auto& g = state.range(0) > 0 ? withDots : state.range(0) == 0 ? withoutDots : state.range(0) == -1 ? bare : rings;
+    if (!r) state.SkipWithError("no OpenGL 3.3 context");
+    return r;
+}
+
+// Arguments: the scene (FrameScene), forced 4× MSAA (0 or 1), optimisations (culling, reduced
+// meshes, sprites and batched labels: 1 on, 0 off). The process CPU per frame is the figure to
+// compare: on a shared machine the wall time mostly measures the other processes.
+void BM_Frame(benchmark::State& state) {
+    OffscreenRenderer* r = frameRenderer(state);
+    if (!r) return;
+    auto& g = frameScene(static_cast<int>(state.range(0)));
     GLRenderer& gl = r->renderer();
     gl.scene = g.scene;
     gl.pointOfView = g.camera;
     gl.forceMultisampling = state.range(1) != 0;
     gl.cullingEnabled = gl.levelOfDetailEnabled = gl.batchingEnabled = state.range(2) != 0;
     r->renderFrame(1280, 800, 0);  // uploads
-    double cpu0 = processSeconds();
+    double cpu0 = bench::processSeconds();
     for (auto _ : state) r->renderFrame(1280, 800, 0);
-    state.counters["processCpuMs"] = (processSeconds() - cpu0) * 1000 / double(state.iterations());
+    state.counters["processCpuMs"] = (bench::processSeconds() - cpu0) * 1000 / double(state.iterations());
     const FrameStatistics& s = gl.lastFrameStatistics();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = double(s.triangles);
@@ -133,17 +137,45 @@ void BM_Frame(benchmark::State& state) {
     state.counters["samples"] = gl.effectiveSamples();
 }
 BENCHMARK(BM_Frame)
-    ->ArgNames({"dots", "msaa4x", "optimised"})
-    ->Args({-1, 0, 1})
-    ->Args({-2, 0, 1})
-    ->Args({-1, 1, 1})
-    ->Args({0, 0, 1})
-    ->Args({1200, 0, 1})
-    ->Args({0, 1, 1})
-    ->Args({1200, 1, 1})
-    ->Args({1200, 0, 0})
-    ->Args({1200, 1, 0})
+    ->ArgNames({"scene", "msaa4x", "optimised"})
+    ->Args({barePlanet, 0, 1})
+    ->Args({defaultGlobe, 0, 1})
+    ->Args({globeWithLabels, 0, 1})
+    ->Args({barePlanet, 1, 1})
+    ->Args({defaultGlobe, 1, 1})
+    ->Args({globeWithLabels, 1, 1})
+    ->Args({globeWithLabels, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// The three frames drawn in turn, frame by frame, so that the load of other processes falls
+// on all alike: the median process CPU of each, and the default globe's and the labelled
+// globe's as multiples of the bare planet's (goals: 1.3 and 1.5). Argument: forced 4× MSAA.
+void BM_FramesSideBySide(benchmark::State& state) {
+    OffscreenRenderer* r = frameRenderer(state);
+    if (!r) return;
+    GLRenderer& gl = r->renderer();
+    gl.forceMultisampling = state.range(0) != 0;
+    gl.cullingEnabled = gl.levelOfDetailEnabled = gl.batchingEnabled = true;
+    std::vector<double> cpuMs[3];
+    int drawCalls[3] = {};
+    auto show = [&](int i) {
+        gl.scene = frameScene(i).scene;
+        gl.pointOfView = frameScene(i).camera;
+    };
+    for (int i = 0; i < 3; ++i) show(i), r->renderFrame(1280, 800, 0);  // uploads
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            show(i);
+            double cpu0 = bench::processSeconds();
+            r->renderFrame(1280, 800, 0);
+            cpuMs[i].push_back((bench::processSeconds() - cpu0) * 1000);
+            drawCalls[i] = gl.lastFrameStatistics().drawCalls;
+        }
+    }
+    bench::reportFrameRatios(state, cpuMs, drawCalls);
+    state.counters["samples"] = gl.effectiveSamples();
+}
+BENCHMARK(BM_FramesSideBySide)->ArgName("msaa4x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

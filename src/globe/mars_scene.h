@@ -8,7 +8,8 @@
 // Missing resources degrade quietly: a missing image leaves its material property empty (a map
 // without its image gives a plain planet), a missing "starDust.scnp" means no particles.
 //
-// The scene is built and changed on the thread that draws it (the GUI thread).
+// The scene is built and changed on the GUI thread; a SceneView finds the changes by itself
+// and its rendering thread reads the scene only while the GUI thread waits for it.
 
 #include <memory>
 #include <string>

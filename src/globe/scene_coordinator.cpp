@@ -74,6 +74,13 @@ void SceneCoordinator::updateCamera()
         if (frame.turnEnded) {
             mark = selectedLandmarkMark_;
         }
+        // A planned turn runs a fixed number of steps, and some of them hardly move the camera
+        // (or not at all: the node moves only when all three coordinates change). A view that
+        // draws on demand would take such a step for a settled picture and stop before the turn
+        // lands and marks its dot, so each step asks for the next until it has.
+        if (target_.initialized) {
+            scene_->requestFrame();
+        }
     }
     if (mark) {
         scene_->markSelectedLandmark(*mark);
@@ -91,6 +98,7 @@ void SceneCoordinator::trackTouch(bool continuing, double x, double y)
         iteration = touchIteration_;
     }
     if (assigned) {
+        scene_->requestFrame();  // the velocities only show through the frame step
         Q_EMIT touchIterationChanged(iteration);
     }
 }
@@ -101,14 +109,20 @@ void SceneCoordinator::zoomOut() { zoomBy(1); }
 
 void SceneCoordinator::zoomBy(float delta)
 {
-    const std::lock_guard lock(cameraMutex_);
-    cameraParameters_.orbit = limitOrbit(cameraParameters_.orbit + delta, limits_);
+    {
+        const std::lock_guard lock(cameraMutex_);
+        cameraParameters_.orbit = limitOrbit(cameraParameters_.orbit + delta, limits_);
+    }
+    scene_->requestFrame();
 }
 
 void SceneCoordinator::startTargetRotation(long index, float x, float y, float z)
 {
-    const std::lock_guard lock(cameraMutex_);
-    planTargetRotation(target_, static_cast<int>(index), scene_->cameraNode->position(), {x, y, z}, limits_);
+    {
+        const std::lock_guard lock(cameraMutex_);
+        planTargetRotation(target_, static_cast<int>(index), scene_->cameraNode->position(), {x, y, z}, limits_);
+    }
+    scene_->requestFrame();
 }
 
 SceneCameraParameters SceneCoordinator::cameraParameters() const
@@ -131,8 +145,11 @@ TouchLocationData SceneCoordinator::previousTouchLocation() const
 
 void SceneCoordinator::editCameraParameters(const std::function<void(SceneCameraParameters&)>& edit)
 {
-    const std::lock_guard lock(cameraMutex_);
-    edit(cameraParameters_);
+    {
+        const std::lock_guard lock(cameraMutex_);
+        edit(cameraParameters_);
+    }
+    scene_->requestFrame();
 }
 
 bool SceneCoordinator::gamePadPressed() const
@@ -241,6 +258,9 @@ void SceneCoordinator::setSelectedMap(int map)
 void SceneCoordinator::setRenderingEnabled(bool enabled)
 {
     renderingEnabled_.store(enabled);
+    if (enabled) {
+        scene_->requestFrame();  // a frozen turn or spin goes on
+    }
     Q_EMIT renderingEnabledChanged(enabled);
 }
 

@@ -10,7 +10,12 @@
 //
 // Threads: the frame step (updateAtTime) runs on the drawing thread; everything else on the
 // main thread. The camera records, the drag state and gamePadPressed are shared between the two
-// and guarded by one lock; read them through the snapshot accessors.
+// and guarded by one lock; read them through the snapshot accessors. The scene graph is edited
+// on the main thread; the frame step changes it (the camera's position, the selected dot's look
+// at the end of a turn) only while a SceneView holds the main thread, so the scene's operations
+// take no lock. The camera operations below ask the scene for a frame (Scene::requestFrame):
+// their effect shows only through the frame step, and a view draws only when asked or when
+// the scene changes.
 
 #include <atomic>
 #include <functional>

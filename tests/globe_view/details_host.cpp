@@ -1,6 +1,7 @@
 #include "details_host.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -84,6 +85,23 @@ bool DetailsHost::waitFrames(int count)
 {
     const int target = frames_ + count;
     return viewtest::waitUntil([&] { return frames_ >= target; }, 60000);
+}
+
+bool DetailsHost::waitUntilDrawn()
+{
+    constexpr int quietMilliseconds = 400;
+    QElapsedTimer quiet;
+    quiet.start();
+    int seen = frames_;
+    return viewtest::waitUntil(
+        [&] {
+            if (frames_ != seen) {
+                seen = frames_;
+                quiet.restart();
+            }
+            return quiet.elapsed() >= quietMilliseconds;
+        },
+        60000);
 }
 
 }  // namespace globe::testing

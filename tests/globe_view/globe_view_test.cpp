@@ -95,7 +95,7 @@ TEST_F(GlobeViewTest, HoveringADotNamesItAndTheSelectedDotStaysUnnamed)
     ASSERT_TRUE(bare.has_value());
     viewtest::mouseMove(mars(), *bare);
     EXPECT_EQ(mars().bottomLabelString(), "");
-    ASSERT_TRUE(host->waitFrames(2));
+    ASSERT_TRUE(host->waitUntilDrawn());
     const QImage before = host->window().grab().toImage();
 
     viewtest::mouseMove(mars(), *dot);
@@ -108,7 +108,7 @@ TEST_F(GlobeViewTest, HoveringADotNamesItAndTheSelectedDotStaysUnnamed)
         viewtest::mouseMove(mars(), *dot + step);
         EXPECT_EQ(mars().bottomLabelString(), "Gale");
     }
-    ASSERT_TRUE(host->waitFrames(2));
+    ASSERT_TRUE(host->waitUntilDrawn());
     const QImage named = host->window().grab().toImage();
     viewtest::savePicture(host->window(), "globe-hover-gale");
     EXPECT_LT(bandLightness(named, barTop, h - 2), bandLightness(before, barTop, h - 2) * 0.85)
@@ -117,7 +117,7 @@ TEST_F(GlobeViewTest, HoveringADotNamesItAndTheSelectedDotStaysUnnamed)
     // Selected (after its turn), the dot under the pointer names nothing and shows no bar.
     host->selection.set(gale);
     ASSERT_TRUE(waitUntil([&] { return coordinator().scene()->selectedIndex == galeIndex; }));
-    ASSERT_TRUE(host->waitFrames(2));
+    ASSERT_TRUE(host->waitUntilDrawn());
     dot = host->dotOnScreen(galeIndex);
     ASSERT_TRUE(dot.has_value());
     // A point of the selected disc that no neighbour covers, a few points clear of them.
@@ -142,7 +142,7 @@ TEST_F(GlobeViewTest, HoveringADotNamesItAndTheSelectedDotStaysUnnamed)
     EXPECT_EQ(mars().bottomLabelString(), "");
     EXPECT_EQ(coordinator().scene()->selectedIndex, galeIndex) << "still selected";
     EXPECT_EQ(coordinator().scene()->highlightedIndex, -1);
-    ASSERT_TRUE(host->waitFrames(2));
+    ASSERT_TRUE(host->waitUntilDrawn());
     const QImage unnamed = host->window().grab().toImage();
     EXPECT_NEAR(bandLightness(unnamed, barTop, h - 2), bandLightness(before, barTop, h - 2), 0.05)
         << "no bar without a name";
@@ -304,7 +304,8 @@ TEST_F(GlobeViewTest, MinimisingPausesAndStopsTheFramesAndRestoringResumes)
     ASSERT_TRUE(waitUntil([&] { return mars().isActivePhase(); }));
     EXPECT_FALSE(coordinator().scene()->paused);
     EXPECT_TRUE(coordinator().renderingEnabled());
-    EXPECT_TRUE(host->waitFrames(3)) << "frames resume";
+    // Restoring asks for a frame (what was frozen goes on); more follow only if something moves.
+    EXPECT_TRUE(host->waitFrames(1)) << "frames resume";
 }
 
 TEST_F(GlobeViewTest, ALockedSessionShowsThePlaceholder)

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -56,6 +57,29 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
     clock.start();
     while (!condition() && clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
+}
+
+// The view's picture once it has drawn what `change` asked for. Frames are drawn on demand on
+// the view's own thread, after the input that asks for them, so the picture is read only after
+// a new one has arrived and no other followed for a while.
+// Without a change, only the quiet is waited for.
+QImage drawnPicture(scene::SceneView* view, const std::function<void()>& change = {}) {
+    QSignalSpy swaps(view, &scene::SceneView::frameSwapped);
+    if (change) {
+        change();
+        waitFor([&] { return swaps.count() > 0 || !view->glError().isEmpty(); });
+    }
+    qsizetype seen = swaps.count();
+    QElapsedTimer quiet;
+    quiet.start();
+    waitFor([&] {
+        if (swaps.count() != seen) {
+            seen = swaps.count();
+            quiet.restart();
+        }
+        return quiet.elapsed() >= 300;
+    });
+    return view->grab().toImage();
 }
 
 PreviewWindow* openedWindow(DocumentPreview& preview, const QString& file) {
@@ -178,8 +202,9 @@ TEST_F(ModelViewerWindow, TurnsByDraggingZoomsByWheelAndPinchAndResetsOnDoubleCl
     EXPECT_THAT(window->infoText().toStdString(), HasSubstr("26.8 m wide \u00D7 18.4 m high \u00D7 22.4 m deep"));
     scene::SceneView* view = viewer->sceneView();
     ASSERT_TRUE(waitFor([&] { return view->isVisible() && view->width() > 0; }));
-    const QImage before = view->grab().toImage();
+    ASSERT_TRUE(waitFor([&] { return !view->grabFramebuffer().isNull() || !view->glError().isEmpty(); }));
     if (!view->glError().isEmpty()) GTEST_SKIP() << view->glError().toStdString();
+    const QImage before = drawnPicture(view);
     expectLitInTheMiddle(before, "model viewer");
     window->grab().save(outputPath("model-viewer-window.png"));
 
@@ -187,27 +212,29 @@ TEST_F(ModelViewerWindow, TurnsByDraggingZoomsByWheelAndPinchAndResetsOnDoubleCl
     const scene::Vector3 centre = view->renderer().projectPoint(viewer->modelScene().center);
     const QPoint from(int(centre.x), int(centre.y));
     const float yaw = viewer->orbit().yawDegrees();
-    QTest::mousePress(view, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 10; ++step) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(10 * step, 0)), view->mapToGlobal(QPointF(from + QPoint(10 * step, 0))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &move);
-    }
-    QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(100, 0));
+    const QImage turned = drawnPicture(view, [&] {
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(10 * step, 0)), view->mapToGlobal(QPointF(from + QPoint(10 * step, 0))),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &move);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(100, 0));
+    });
     EXPECT_NEAR(viewer->orbit().yawDegrees(), yaw - 100 * ModelViewer::kDegreesPerPoint, 1e-3);
-    const QImage turned = view->grab().toImage();
     EXPECT_NE(turned, before);
     turned.save(outputPath("model-viewer-turned.png"));
 
-    QWheelEvent wheel(QPointF(from), view->mapToGlobal(QPointF(from)), {}, {0, 240}, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view, &wheel);
-    EXPECT_NEAR(viewer->orbit().zoom(), 1.25f * 1.25f, 1e-5);
-    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(from),
-                              QPointF(from), view->mapToGlobal(QPointF(from)), 0.5, {});
-    QApplication::sendEvent(view, &pinch);
+    const QImage zoomed = drawnPicture(view, [&] {
+        QWheelEvent wheel(QPointF(from), view->mapToGlobal(QPointF(from)), {}, {0, 240}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+        EXPECT_NEAR(viewer->orbit().zoom(), 1.25f * 1.25f, 1e-5);
+        QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(from),
+                                  QPointF(from), view->mapToGlobal(QPointF(from)), 0.5, {});
+        QApplication::sendEvent(view, &pinch);
+    });
     EXPECT_NEAR(viewer->orbit().zoom(), 1.25f * 1.25f * 1.5f, 1e-4);
-    const QImage zoomed = view->grab().toImage();
     zoomed.save(outputPath("model-viewer-zoomed.png"));
     // Closer: the model fills more of the picture, so the middle of the top edge, backdrop
     // before, is now the lit model.
@@ -215,10 +242,9 @@ TEST_F(ModelViewerWindow, TurnsByDraggingZoomsByWheelAndPinchAndResetsOnDoubleCl
     EXPECT_EQ(before.pixel(top), before.pixel(2, 2));
     EXPECT_GT(brightness(zoomed.pixel(top)), brightness(before.pixel(top)) + 60);
 
-    QTest::mouseDClick(view, Qt::LeftButton, {}, from);
+    const QImage reset = drawnPicture(view, [&] { QTest::mouseDClick(view, Qt::LeftButton, {}, from); });
     EXPECT_FLOAT_EQ(viewer->orbit().zoom(), 1);
     EXPECT_FLOAT_EQ(viewer->orbit().yawDegrees(), ModelOrbit::kInitialYawDegrees);
-    const QImage reset = view->grab().toImage();
     EXPECT_EQ(reset, before);
 
     // Keys, typed into the viewer.

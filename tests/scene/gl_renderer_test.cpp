@@ -5,9 +5,11 @@
 
 #include <cmath>
 
+#include "platform/scene/gl/gl_frame_plan.h"
 #include "platform/scene/gl/offscreen.h"
 #include "platform/scene/gl/qt_image.h"
 #include "platform/scene/vector_math.h"
+#include "tests/scene/picture_comparison.h"
 #include "tests/scene/test_meshes.h"
 
 using namespace scene;
@@ -22,30 +24,21 @@ int brightness(const QImage& image, int x, int y) {
     return qRed(p) + qGreen(p) + qBlue(p);
 }
 
-int countDiffering(const QImage& a, const QImage& b, int tolerance) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++n;
-        }
-    return n;
-}
 
 class GLRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!offscreen) GTEST_SKIP() << "no OpenGL 3.3";
         r().forceMultisampling = false;
-        r().cullingEnabled = true;
-        r().levelOfDetailEnabled = true;
-        r().batchingEnabled = true;
+        setOptimisations(true);
         r().antialiasingMode = AntialiasingMode::multisampling4X;
         r().delegate = nullptr;
     }
     GLRenderer& r() { return offscreen->renderer(); }
+    void setOptimisations(bool on) {
+        r().cullingEnabled = r().levelOfDetailEnabled = r().batchingEnabled = on;
+        r().geometryCachingEnabled = r().particlePointsEnabled = on;
+    }
     QImage draw(const fixtures::GlobeScene& g, int w = 320, int h = 200) {
         r().scene = g.scene;
         r().pointOfView = g.camera;
@@ -137,24 +130,108 @@ TEST_F(GLRendererTest, AThousandInstancedNodesAppearInOneDrawCall) {
     EXPECT_EQ(found, 1000);
 }
 
-TEST_F(GLRendererTest, CullingSimplifiedDotsAndBatchedLabelsDrawTheSamePicture) {
+TEST_F(GLRendererTest, CullingSimplifiedMeshesSpritesAndBatchesDrawTheSamePicture) {
+    // At the window's size and at half of it, where the dots are sprites a few pixels wide.
     auto g = makeGlobeScene(1200, true);
-    r().cullingEnabled = false;
-    r().levelOfDetailEnabled = false;
-    r().batchingEnabled = false;
-    QImage naive = draw(g, 640, 400);
-    const FrameStatistics naiveStats = r().lastFrameStatistics();
-    r().cullingEnabled = true;
-    r().levelOfDetailEnabled = true;
-    r().batchingEnabled = true;
-    QImage fast = draw(g, 640, 400);
-    const FrameStatistics& s = r().lastFrameStatistics();
-    EXPECT_GT(s.instancesCulled, 400);      // about half the dots are behind the planet
-    EXPECT_GT(s.instancesSimplified, 400);  // the rest are a few pixels wide
-    EXPECT_LT(s.triangles * 5, naiveStats.triangles);
-    EXPECT_LT(s.drawCalls, 15);  // the 56 label bands in one call
-    EXPECT_GT(naiveStats.drawCalls, 56);
-    EXPECT_LE(countDiffering(naive, fast, 24), 12) << "of " << 640 * 400;
+    for (auto [w, h] : {std::pair{1280, 800}, {640, 400}}) {
+        setOptimisations(false);
+        QImage naive = draw(g, w, h);
+        const FrameStatistics naiveStats = r().lastFrameStatistics();
+        setOptimisations(true);
+        QImage fast = draw(g, w, h);
+        const FrameStatistics s = r().lastFrameStatistics();
+        EXPECT_GT(s.instancesCulled, 400) << w;      // about half the dots are behind the planet
+        EXPECT_GT(s.instancesSimplified, 400) << w;  // the rest are sprites
+        EXPECT_LT(s.triangles * 20, naiveStats.triangles) << w;
+        EXPECT_LT(s.drawCalls, 15) << w;  // the 56 label bands in one call
+        EXPECT_GT(naiveStats.drawCalls, 56) << w;
+        const auto d = fixtures::comparePictures(naive, fast);
+        fixtures::writePictures(QStringLiteral("scene-optimised-%1").arg(w), naive, fast);
+        EXPECT_TRUE(fixtures::lookTheSame(d)) << w << ": " << d.differingNearby << " of " << d.pixels << " differ, mean " << d.mean;
+    }
+}
+
+TEST_F(GLRendererTest, FramesWithOnlyParticlesMovingReuseTheGeometryAndLookTheSame) {
+    // Two copies of one scene with the same dust (one seed); one is drawn with the cached picture
+    // of its geometry, the other in full every frame.
+    auto dustyGlobe = [] {
+        auto g = makeGlobeScene(300, false);
+        g.scene->addParticleSystem(ParticleSystem::fromJson(
+            R"({"birthRate": 3000, "warmupDuration": 2, "lifeSpan": 4, "speed": 2, "size": 0.25, "color": [1, 0.9, 0.8, 0.9],
+                "emitter": {"radius": 20, "birthLocation": "volume"}})"));
+        return g;
+    };
+    auto cached = dustyGlobe(), full = dustyGlobe();
+    auto frames = [&](const fixtures::GlobeScene& g) {
+        r().scene = g.scene;
+        r().pointOfView = g.camera;
+        QImage last;
+        for (double t : {0.0, 0.1, 0.2}) last = offscreen->render(320, 200, t);  // the dust moves on
+        return last;
+    };
+    r().geometryCachingEnabled = false;
+    QImage reference = frames(full);
+    EXPECT_FALSE(r().lastFrameStatistics().geometryReused);
+    r().geometryCachingEnabled = true;
+    QImage composed = frames(cached);  // the second frame keeps a copy, the third uses it
+    EXPECT_TRUE(r().lastFrameStatistics().geometryReused);
+    auto d = fixtures::comparePictures(reference, composed);
+    fixtures::writePictures(QStringLiteral("scene-dust-cached"), reference, composed);
+    EXPECT_EQ(d.differing, 0) << "the same frame, composed over the cached geometry";
+
+    // A particle refresh: the particles alone move on, over the last frame's geometry.
+    r().scene = cached.scene;
+    r().pointOfView = cached.camera;
+    r().beginFrame({320, 200}, 0);
+    FramePlanPtr plan = r().prepareFrame(320, 200);
+    offscreen->draw(*plan);
+    FramePlanPtr refresh = r().prepareParticleFrame(0.1);
+    ASSERT_TRUE(refresh);
+    QImage refreshed = offscreen->draw(*refresh);
+    EXPECT_TRUE(r().lastFrameStatistics().geometryReused);
+    r().scene = full.scene;
+    r().pointOfView = full.camera;
+    r().geometryCachingEnabled = false;
+    r().beginFrame({320, 200}, 0);
+    offscreen->draw(*r().prepareFrame(320, 200));
+    r().beginFrame({320, 200}, 0.1);
+    QImage redrawn = offscreen->draw(*r().prepareFrame(320, 200));
+    d = fixtures::comparePictures(redrawn, refreshed);
+    fixtures::writePictures(QStringLiteral("scene-dust-refresh"), redrawn, refreshed);
+    EXPECT_TRUE(fixtures::lookTheSame(d)) << d.differingNearby << " differ, mean " << d.mean;
+}
+
+TEST_F(GLRendererTest, ParticlesAsPointsLookLikeQuads) {
+    auto dust = [] {
+        auto g = makeGlobeScene(0, false, 12);
+        g.scene->addParticleSystem(ParticleSystem::fromJson(
+            R"({"birthRate": 4000, "warmupDuration": 1, "lifeSpan": 4, "size": 0.3, "sizeVariation": 0.25, "color": [1, 1, 1, 1],
+                "emitter": {"radius": 14, "birthLocation": "volume"}})"));
+        return g;
+    };
+    auto a = dust(), b = dust();
+    r().particlePointsEnabled = false;
+    QImage quads = draw(a, 640, 400);
+    r().particlePointsEnabled = true;
+    QImage points = draw(b, 640, 400);
+    auto d = fixtures::comparePictures(quads, points);
+    fixtures::writePictures(QStringLiteral("scene-particle-points"), quads, points);
+    EXPECT_TRUE(fixtures::lookTheSame(d)) << d.differingNearby << " differ, mean " << d.mean;
+    EXPECT_GT(d.pixels - d.differing, 0);
+}
+
+TEST_F(GLRendererTest, PicksSeeTheFrameEvaluatedLast) {
+    auto g = makeGlobeScene(0, false, 20);
+    draw(g);
+    ASSERT_FALSE(r().hitTest({160, 100}).empty());
+    g.planet->setPosition({100, 0, 0});  // out of sight, but not drawn yet
+    auto hits = r().hitTest({160, 100});
+    ASSERT_FALSE(hits.empty()) << "picks see what is on screen";
+    EXPECT_EQ(hits.back().node, g.planet);
+    const Vector3 centre = r().projectPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 160, 0.5);
+    draw(g);
+    EXPECT_TRUE(r().hitTest({160, 100}).empty());
 }
 
 TEST_F(GLRendererTest, DelegateRunsBeforeEachFrameAndCanMoveTheCamera) {

@@ -46,7 +46,7 @@ void ModelViewer::showModel(const ModelContent& content) {
     }
     view_->setScene(shown.scene);
     view_->setPointOfView(shown.camera);
-    view_->update();
+    view_->requestFrame();
 }
 
 bool ModelViewer::hasModel() const {
@@ -69,7 +69,8 @@ void ModelViewer::changeOrbit(const std::function<void(ModelOrbit&)>& change) {
         std::lock_guard lock(mutex_);
         change(orbit_);
     }
-    view_->update();
+    // The orbit reaches the camera only in the frame step, which the view cannot see change.
+    view_->requestFrame();
 }
 
 void ModelViewer::turn(float yawDegrees, float pitchDegrees) {

@@ -35,6 +35,13 @@ Vector3 projectPoint(const Camera& camera, const Matrix4& povWorld, Size viewSiz
     return {static_cast<float>((x + 1) / 2 * viewSize.width), static_cast<float>((1 - y) / 2 * viewSize.height), (z + 1) / 2};
 }
 
+Vector3 unprojectPoint(const Camera& camera, const Matrix4& povWorld, Size viewSize, Vector3 p) {
+    Matrix4 inv = inverse(viewProjection(camera, povWorld, viewSize));
+    float nx = viewSize.width > 0 ? static_cast<float>(2 * p.x / viewSize.width - 1) : 0;
+    float ny = viewSize.height > 0 ? static_cast<float>(1 - 2 * p.y / viewSize.height) : 0;
+    return transformPoint(inv, {nx, ny, 2 * p.z - 1});
+}
+
 namespace {
 
 float maxScale(const Matrix4& m) {
@@ -48,28 +55,36 @@ bool rayMeetsSphere(const Ray& ray, Vector3 centre, float radius) {
     return dot(oc, oc) - along * along <= radius * radius * 1.0001f + 1e-12f;
 }
 
-bool wanted(const Node& node, bool hidden, const HitTestOptions& options) {
-    const Geometry* g = node.geometry.get();
+bool wanted(const Geometry* g, unsigned categoryBitMask, bool hidden, const HitTestOptions& options) {
     if (!g || g->triangleBvh().empty()) return false;
-    if ((node.categoryBitMask & options.categoryBitMask) == 0) return false;
+    if ((categoryBitMask & options.categoryBitMask) == 0) return false;
     return !(hidden && options.hiddenNodes == HiddenNodes::ignore);
 }
 
-// Bounding sphere, then triangles; appends a result when the ray meets the node.
-void testNode(const Node& node, const Matrix4& world, bool hidden, const Ray& ray, const HitTestOptions& options,
-              std::vector<HitTestResult>& results) {
-    const Geometry* g = node.geometry.get();
+bool wanted(const Node& node, bool hidden, const HitTestOptions& options) {
+    return wanted(node.geometry.get(), node.categoryBitMask, hidden, options);
+}
+
+bool isDoubleSided(const Geometry& g) {
+    auto material = g.firstMaterial();
+    return material && material->doubleSided;
+}
+
+// Bounding sphere, then triangles; appends a result when the ray meets the node. The result
+// names `kept` when given, otherwise the node itself.
+void testNode(const Node& node, const NodePtr& kept, const Geometry& geometry, bool doubleSided, const Matrix4& world,
+              bool hidden, const Ray& ray, const HitTestOptions& options, std::vector<HitTestResult>& results) {
+    const Geometry* g = &geometry;
     if (!rayMeetsSphere(ray, transformPoint(world, g->boundingSphereCenter()), g->boundingSphereRadius() * maxScale(world)))
         return;
     Matrix4 inv = inverse(world);
     Vector3 o = transformPoint(inv, ray.origin);
     Vector3 d = transformDirection(inv, ray.direction);
-    auto material = g->firstMaterial();
-    bool cull = options.backFaceCulling && !(material && material->doubleSided);
+    bool cull = options.backFaceCulling && !doubleSided;
     RayHit hit;
     if (!g->triangleBvh().intersect(o, d, cull, hit, 3.4e38f, options.firstFoundOnly)) return;
     HitTestResult r;
-    r.node = std::const_pointer_cast<Node>(node.shared_from_this());
+    r.node = kept ? kept : std::const_pointer_cast<Node>(node.shared_from_this());
     r.localCoordinates = o + d * hit.t;
     r.worldCoordinates = transformPoint(world, r.localCoordinates);
     r.distance = length(r.worldCoordinates - ray.origin);
@@ -117,7 +132,7 @@ void walk(const Node& node, const Matrix4& parentWorld, float parentScale, bool 
     }
     Matrix4 world = node.transform() * parentWorld;
     if (!node.constraints.empty()) world = applyConstraints(node, world, context);
-    if (testable) testNode(node, world, hidden, ray, options, results);
+    if (testable) testNode(node, nullptr, *node.geometry, isDoubleSided(*node.geometry), world, hidden, ray, options, results);
     float scale = maxScale(world);
     for (const auto& child : node.childNodes()) walk(*child, world, scale, hidden, context, ray, options, results);
 }
@@ -127,7 +142,29 @@ void walk(const Node& node, const Matrix4& parentWorld, float parentScale, bool 
 std::vector<HitTestResult> hitTestRay(const Presentation& presentation, Ray ray, const HitTestOptions& options) {
     std::vector<HitTestResult> results;
     for (const PresentedNode& pn : presentation.nodes)
-        if (wanted(*pn.node, pn.hidden, options)) testNode(*pn.node, pn.world, pn.hidden, ray, options, results);
+        if (wanted(*pn.node, pn.hidden, options))
+            testNode(*pn.node, nullptr, *pn.node->geometry, isDoubleSided(*pn.node->geometry), pn.world, pn.hidden, ray, options,
+                     results);
+    sortNearestFirst(results);
+    return results;
+}
+
+std::vector<PickableNode> pickableNodes(const Presentation& presentation) {
+    std::vector<PickableNode> nodes;
+    for (const PresentedNode& pn : presentation.nodes) {
+        const Node& n = *pn.node;
+        if (!n.geometry) continue;
+        nodes.push_back({std::const_pointer_cast<Node>(n.shared_from_this()), pn.world, n.geometry, n.categoryBitMask, pn.hidden,
+                         isDoubleSided(*n.geometry)});
+    }
+    return nodes;
+}
+
+std::vector<HitTestResult> hitTestRay(const std::vector<PickableNode>& nodes, Ray ray, const HitTestOptions& options) {
+    std::vector<HitTestResult> results;
+    for (const PickableNode& p : nodes)
+        if (wanted(p.geometry.get(), p.categoryBitMask, p.hidden, options))
+            testNode(*p.node, p.node, *p.geometry, p.doubleSided, p.world, p.hidden, ray, options, results);
     sortNearestFirst(results);
     return results;
 }

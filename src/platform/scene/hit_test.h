@@ -50,6 +50,8 @@ Ray rayThroughViewPoint(const Camera& camera, const Matrix4& pointOfViewWorld, S
 
 // Projects a world point to view coordinates; z is the depth in 0 (near) … 1 (far).
 Vector3 projectPoint(const Camera& camera, const Matrix4& pointOfViewWorld, Size viewSize, Vector3 world);
+// The world point at a view point and depth (the inverse of projectPoint).
+Vector3 unprojectPoint(const Camera& camera, const Matrix4& pointOfViewWorld, Size viewSize, Vector3 viewPointAndDepth);
 
 // The hit test itself. Without a point of view (or one without a camera) the result is empty.
 std::vector<HitTestResult> hitTest(const Scene& scene, const Node* pointOfView, Size viewSize, Point viewPoint,
@@ -58,5 +60,19 @@ std::vector<HitTestResult> hitTest(const Scene& scene, const Node* pointOfView, 
 std::vector<HitTestResult> hitTest(const Presentation& presentation, const Camera& camera, Size viewSize,
                                    Point viewPoint, const HitTestOptions& options = {});
 std::vector<HitTestResult> hitTestRay(const Presentation& presentation, Ray ray, const HitTestOptions& options = {});
+
+// What a pick needs of a node with geometry, kept from one frame: picks on a frame's copy see
+// that frame whatever happens to the scene afterwards (a renderer keeps the copy of the frame
+// it drew last). The copy keeps its nodes and geometries alive.
+struct PickableNode {
+    NodePtr node;
+    Matrix4 world;  // with constraints
+    std::shared_ptr<const Geometry> geometry;
+    unsigned categoryBitMask = 1;
+    bool hidden = false;
+    bool doubleSided = false;  // of its first material
+};
+std::vector<PickableNode> pickableNodes(const Presentation& presentation);
+std::vector<HitTestResult> hitTestRay(const std::vector<PickableNode>& nodes, Ray ray, const HitTestOptions& options = {});
 
 }  // namespace scene

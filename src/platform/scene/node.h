@@ -4,8 +4,8 @@
 //
 // The transform is scale, then orientation, then position (see vector_math.h for the matrix
 // convention). Parents own their children; a child points back to its parent weakly.
-// The graph is built and edited on one thread at a time; the renderer reads it on the thread
-// that draws (the GUI thread for SceneView).
+// The graph is built and edited on one thread (the GUI thread for a scene in a SceneView); see
+// scene.h for how a rendering thread shares it.
 
 #include <functional>
 #include <memory>

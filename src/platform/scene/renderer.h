@@ -15,8 +15,10 @@ namespace scene {
 
 class Renderer;
 
-// Called once per frame, before the frame is drawn, on the thread that draws (the GUI thread for
-// SceneView). `time` is seconds since the renderer started.
+// Called once per frame, before the frame is evaluated, on the thread that draws: SceneView's
+// rendering thread, while the thread that edits the scene waits, so the delegate may change the
+// scene (move the camera, change looks). It must not wait for that thread in turn. `time` is
+// seconds since the renderer started.
 class RendererDelegate {
 public:
     virtual ~RendererDelegate();
@@ -53,12 +55,14 @@ public:
     // The size of the drawn view in the units of hit-test points (logical pixels).
     virtual Size viewSize() const = 0;
 
-    // Nodes under a view point (origin top left, y down), nearest first. Evaluates the scene as
-    // it is now; callable on the GUI thread between frames.
-    std::vector<HitTestResult> hitTest(Point viewPoint, const HitTestOptions& options = {}) const;
-    // World point to view point with depth in z (0 near … 1 far), and back.
-    Vector3 projectPoint(Vector3 world) const;
-    Vector3 unprojectPoint(Vector3 viewPointAndDepth) const;
+    // Nodes under a view point (origin top left, y down), nearest first. Here: the scene as it is
+    // now, for renderers used on the thread that edits the scene. The GL renderer answers from
+    // the frame it evaluated last instead, from any thread (what the user sees is what is picked).
+    virtual std::vector<HitTestResult> hitTest(Point viewPoint, const HitTestOptions& options = {}) const;
+    // World point to view point with depth in z (0 near … 1 far), and back; the same camera as
+    // hitTest.
+    virtual Vector3 projectPoint(Vector3 world) const;
+    virtual Vector3 unprojectPoint(Vector3 viewPointAndDepth) const;
 };
 
 }  // namespace scene

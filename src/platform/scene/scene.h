@@ -1,7 +1,18 @@
 #pragma once
 // A scene: the root of a node graph, its background, its particle systems and a paused flag.
 // Subclass it to keep a scene's own references (the globe does).
+//
+// Threads: one thread edits a scene (the GUI thread for a scene shown in a SceneView). The
+// view's rendering thread reads it, and its renderer delegate changes it, only while that thread
+// is stopped at a known point (see SceneView), so edits need no lock.
+//
+// Frames on demand: a view draws when what it shows changes. It finds edits of nodes,
+// geometries, materials and particle systems by itself (fingerprint.h); state that lives
+// outside the scene and that a renderer delegate turns into scene changes (a camera's velocity,
+// a planned turn) asks for a frame with requestFrame().
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,7 +46,14 @@ public:
     void removeAllParticleSystems() { particleSystems_.clear(); }
     const std::vector<AttachedParticleSystem>& particleSystems() const { return particleSystems_; }
 
+    // Asks every view showing this scene for a new frame, in which the renderer delegate runs.
+    // Call it on the thread that edits the scene or from the delegate; a view takes the request
+    // up before its thread next waits for events.
+    void requestFrame() { frameRequests_.fetch_add(1, std::memory_order_relaxed); }
+    std::uint64_t frameRequestCount() const { return frameRequests_.load(std::memory_order_relaxed); }
+
 private:
+    std::atomic<std::uint64_t> frameRequests_{0};
     NodePtr root_;
     std::vector<AttachedParticleSystem> particleSystems_;
 };

@@ -146,7 +146,7 @@ void MeshCache::release(GpuMesh& m) {
     f_->glDeleteBuffers(4, buffers);
 }
 
-const GpuMesh* MeshCache::get(const std::shared_ptr<Geometry>& geometry, GLuint instanceBuffer, bool wantLevelOfDetail,
+const GpuMesh* MeshCache::get(const std::shared_ptr<const Geometry>& geometry, GLuint instanceBuffer, bool wantLevelOfDetail,
                               bool wantFacing) {
     auto it = meshes_.find(geometry.get());
     if (it != meshes_.end()) {

@@ -33,7 +33,7 @@ public:
     ~MeshCache();  // forgets the GL objects; clear() deletes them (needs the context)
     // The uploaded mesh; null for a geometry without positions or triangles. With
     // `wantLevelOfDetail` its simplified mesh is made too, if not yet tried.
-    const GpuMesh* get(const std::shared_ptr<Geometry>& geometry, GLuint instanceBuffer, bool wantLevelOfDetail,
+    const GpuMesh* get(const std::shared_ptr<const Geometry>& geometry, GLuint instanceBuffer, bool wantLevelOfDetail,
                        bool wantFacing = false);
     // Deletes meshes whose geometry no longer exists.
     void collect();

@@ -2,7 +2,9 @@
 
 namespace scene::gl {
 
-const char* const meshVertexShader = R"(#version 330 core
+// Both mesh stages are specialised by defines (see gl_shaders.h): what a material does not use
+// is left out, so a software rasteriser neither interpolates nor shades it.
+const char* const meshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aTexcoord;
@@ -13,39 +15,67 @@ layout(location = 9) in vec3 aNormalMatrix1;
 layout(location = 10) in vec3 aNormalMatrix2;
 layout(location = 11) in float aLayer;
 uniform mat4 uViewProjection;
-out float vLayer;
+#if LIGHTING != 3
 out vec3 vWorldPosition;
 out vec3 vNormal;
+#endif
+#if defined(DIFFUSE_MAP) || defined(DIFFUSE_ARRAY) || defined(SPECULAR_MAP) || defined(NORMAL_MAP)
 out vec2 vTexcoord;
+#endif
+#ifdef NORMAL_MAP
 out vec4 vTangent;
+#endif
+#ifdef DIFFUSE_ARRAY
+out float vLayer;
+#endif
+#ifdef SPRITE
+flat out mat3 vNormalMatrix;  // the sprite's normals come from its normal picture
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+#if LIGHTING != 3
     vWorldPosition = world.xyz;
     vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
+#endif
+#ifdef NORMAL_MAP
     vTangent = vec4(mat3(aModel) * aTangent.xyz, aTangent.w);
+#endif
+#if defined(DIFFUSE_MAP) || defined(DIFFUSE_ARRAY) || defined(SPECULAR_MAP) || defined(NORMAL_MAP)
     vTexcoord = aTexcoord;
+#endif
+#ifdef DIFFUSE_ARRAY
     vLayer = aLayer;
+#endif
+#ifdef SPRITE
+    vNormalMatrix = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const meshFragmentShader = R"(
+#if LIGHTING != 3
 in vec3 vWorldPosition;
 in vec3 vNormal;
+#endif
+#if defined(DIFFUSE_MAP) || defined(DIFFUSE_ARRAY) || defined(SPECULAR_MAP) || defined(NORMAL_MAP)
 in vec2 vTexcoord;
+#endif
+#ifdef NORMAL_MAP
 in vec4 vTangent;
+#endif
+#ifdef DIFFUSE_ARRAY
 in float vLayer;
+#endif
+#ifdef SPRITE
+flat in mat3 vNormalMatrix;
+#endif
 out vec4 fragColor;
-uniform int uLighting;  // 0 Phong, 1 Blinn, 2 Lambert, 3 constant
 uniform vec4 uDiffuse;  // linear colour, straight alpha
-uniform bool uHasDiffuseMap;
 uniform sampler2D uDiffuseMap;
-uniform bool uHasDiffuseArray;  // a static batch: the diffuse image is a layer of an array
-uniform sampler2DArray uDiffuseArray;
+uniform sampler2DArray uDiffuseArray;  // a static batch: the diffuse image is a layer of an array
 uniform vec4 uSpecular;
-uniform bool uHasSpecularMap;
 uniform sampler2D uSpecularMap;
-uniform bool uHasNormalMap;
 uniform sampler2D uNormalMap;
 uniform float uNormalIntensity;
 uniform vec3 uEmission;
@@ -65,43 +95,64 @@ vec3 linearToSrgb(vec3 c) {
 
 void main() {
     vec4 base = uDiffuse;
-    if (uHasDiffuseMap) base *= texture(uDiffuseMap, vTexcoord);
-    if (uHasDiffuseArray) base *= texture(uDiffuseArray, vec3(vTexcoord, vLayer));
+#ifdef DIFFUSE_MAP
+    vec4 texel = texture(uDiffuseMap, vTexcoord);
+#ifdef SPRITE
+    if (texel.a < 0.5) discard;  // outside the shape the sprite stands for (alpha is coverage)
+    texel.a = 1.0;
+#endif
+    base *= texel;
+#endif
+#ifdef DIFFUSE_ARRAY
+    base *= texture(uDiffuseArray, vec3(vTexcoord, vLayer));
+#endif
     float alpha = base.a * uTransparency;
 #ifdef ALPHA_DISCARD
     if (alpha <= 0.002) discard;  // clear texels leave the depth buffer alone
 #endif
     vec3 color = base.rgb;
-    if (uLighting != 3) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        if (uHasNormalMap) {
-            vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
-            if (dot(t, t) > 1e-12) {
-                t = normalize(t);
-                vec3 b = cross(n, t) * (vTangent.w < 0.0 ? -1.0 : 1.0);
-                vec3 m = texture(uNormalMap, vTexcoord).xyz * 2.0 - 1.0;
-                m.xy *= uNormalIntensity;
-                n = normalize(mat3(t, b, n) * m);
-            }
-        }
-        vec3 v = normalize(uEye - vWorldPosition);
-        vec3 diffuseLight = uAmbient;
-        vec3 specularLight = vec3(0.0);
-        float shininess = max(uShininess, 0.01);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 l = -uLightDirection[i];
-            float ndl = max(dot(n, l), 0.0);
-            diffuseLight += uLightColor[i] * ndl;
-            if (ndl > 0.0 && uLighting != 2) {
-                float s = uLighting == 0 ? max(dot(reflect(-l, n), v), 0.0) : max(dot(n, normalize(l + v)), 0.0);
-                specularLight += uLightColor[i] * pow(s, shininess);
-            }
-        }
-        vec4 specular = uSpecular;
-        if (uHasSpecularMap) specular *= texture(uSpecularMap, vTexcoord);
-        color = base.rgb * diffuseLight + specular.rgb * specular.a * specularLight;
+#if LIGHTING != 3
+#ifdef SPRITE
+    vec3 n = normalize(vNormalMatrix * texture(uNormalMap, vTexcoord).xyz);
+#else
+    vec3 n = normalize(vNormal);
+#endif
+    if (!gl_FrontFacing) n = -n;
+#ifdef NORMAL_MAP
+    vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
+    if (dot(t, t) > 1e-12) {
+        t = normalize(t);
+        vec3 b = cross(n, t) * (vTangent.w < 0.0 ? -1.0 : 1.0);
+        vec3 m = texture(uNormalMap, vTexcoord).xyz * 2.0 - 1.0;
+        m.xy *= uNormalIntensity;
+        n = normalize(mat3(t, b, n) * m);
     }
+#endif
+    vec3 v = normalize(uEye - vWorldPosition);
+    vec3 diffuseLight = uAmbient;
+    vec3 specularLight = vec3(0.0);
+    float shininess = max(uShininess, 0.01);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 l = -uLightDirection[i];
+        float ndl = max(dot(n, l), 0.0);
+        diffuseLight += uLightColor[i] * ndl;
+#if LIGHTING != 2
+        if (ndl > 0.0) {
+#if LIGHTING == 0
+            float s = max(dot(reflect(-l, n), v), 0.0);
+#else
+            float s = max(dot(n, normalize(l + v)), 0.0);
+#endif
+            specularLight += uLightColor[i] * pow(s, shininess);
+        }
+#endif
+    }
+    vec4 specular = uSpecular;
+#ifdef SPECULAR_MAP
+    specular *= texture(uSpecularMap, vTexcoord);
+#endif
+    color = base.rgb * diffuseLight + specular.rgb * specular.a * specularLight;
+#endif
     color += uEmission;
     if (uWireframe) color = vec3(1.0);
     fragColor = vec4(linearToSrgb(color), alpha);
@@ -125,18 +176,51 @@ void main() {
 }
 )";
 
-const char* const particleFragmentShader = R"(#version 330 core
+// The same sprite as one point: a square facing the camera projects to a screen-aligned
+// square, so the fragment stage keeps the pixels inside that square and finds the texture
+// coordinates the quad would have given them.
+const char* const particlePointVertexShader = R"(#version 330 core
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform float uPixelsPerUnit;  // a unit at clip w 1, in pixels (projection's y scale × half height)
+uniform vec2 uViewport;
+flat out vec4 vColor;
+flat out vec3 vSquare;  // centre in window pixels, half the side
+void main() {
+    vec4 clip = uViewProjection * vec4(aCentreSize.xyz, 1.0);
+    float halfSide = 0.5 * aCentreSize.w * uPixelsPerUnit / clip.w;
+    vSquare = vec3((clip.xy / clip.w * 0.5 + 0.5) * uViewport, halfSide);
+    vColor = aColor;
+    gl_PointSize = 2.0 * ceil(halfSide) + 2.0;
+    gl_Position = clip;
+}
+)";
+
+const char* const particleFragmentShader = R"(
+#ifdef POINT
+flat in vec4 vColor;
+flat in vec3 vSquare;
+#else
 in vec2 vTexcoord;
 in vec4 vColor;
+#endif
 out vec4 fragColor;
 uniform bool uHasImage;
 uniform sampler2D uImage;
 void main() {
+#ifdef POINT
+    vec2 corner = (gl_FragCoord.xy - vSquare.xy) / vSquare.z;  // -1 … 1 across the square
+    if (abs(corner.x) > 1.0 || abs(corner.y) > 1.0) discard;
+    vec2 texcoord = vec2(corner.x * 0.5 + 0.5, 0.5 - corner.y * 0.5);
+#else
+    vec2 texcoord = vTexcoord;
+#endif
     vec4 c = vColor;
     if (uHasImage) {
-        c *= texture(uImage, vTexcoord);
+        c *= texture(uImage, texcoord);
     } else {
-        float r = length(vTexcoord - 0.5) * 2.0;
+        float r = length(texcoord - 0.5) * 2.0;
         c.a *= clamp(1.0 - r * r, 0.0, 1.0);
     }
     if (c.a <= 0.002) discard;

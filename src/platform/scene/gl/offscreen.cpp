@@ -5,6 +5,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 
+#include "platform/scene/gl/gl_frame_plan.h"
 #include "platform/scene/gl/surface_format.h"
 
 namespace scene {
@@ -15,6 +16,8 @@ struct OffscreenRenderer::Impl {
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
     GLRenderer renderer;
     bool ready = false;
+
+    bool bindTarget(int width, int height);
 
     ~Impl() {
         if (ready && context.makeCurrent(&surface)) {
@@ -50,20 +53,31 @@ bool OffscreenRenderer::initialize(std::string* error) {
     return true;
 }
 
-bool OffscreenRenderer::renderFrame(int width, int height, double timeSeconds) {
-    if (!impl_->ready || width <= 0 || height <= 0) return false;
-    if (!impl_->context.makeCurrent(&impl_->surface)) return false;
-    if (!impl_->fbo || impl_->fbo->width() != width || impl_->fbo->height() != height) {
-        impl_->fbo = std::make_unique<QOpenGLFramebufferObject>(width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
-        if (!impl_->fbo->isValid()) {
-            impl_->fbo.reset();
+bool OffscreenRenderer::Impl::bindTarget(int width, int height) {
+    if (!ready || width <= 0 || height <= 0 || !context.makeCurrent(&surface)) return false;
+    if (!fbo || fbo->width() != width || fbo->height() != height) {
+        fbo = std::make_unique<QOpenGLFramebufferObject>(width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (!fbo->isValid()) {
+            fbo.reset();
             return false;
         }
     }
-    impl_->fbo->bind();
+    return fbo->bind();
+}
+
+bool OffscreenRenderer::renderFrame(int width, int height, double timeSeconds) {
+    if (!impl_->bindTarget(width, height)) return false;
     impl_->renderer.render(width, height, Size{double(width), double(height)}, timeSeconds);
     impl_->context.functions()->glFinish();
     return true;
+}
+
+QImage OffscreenRenderer::draw(const FramePlan& plan) {
+    if (!impl_->bindTarget(plan.width, plan.height)) return {};
+    impl_->renderer.drawFrame(plan);
+    QImage image = impl_->fbo->toImage(true);
+    impl_->fbo->release();
+    return image.convertToFormat(QImage::Format_RGBA8888);
 }
 
 QImage OffscreenRenderer::render(int width, int height, double timeSeconds) {

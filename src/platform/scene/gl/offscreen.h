@@ -29,6 +29,9 @@ public:
     // Draws one frame and waits until the GL has finished it, without reading it back (for
     // timing). False when not initialised or the size is not positive.
     bool renderFrame(int width, int height, double timeSeconds = -1);
+    // Draws a plan the renderer prepared (GLRenderer::prepareFrame or prepareParticleFrame) and
+    // reads it back; a null image when not initialised.
+    QImage draw(const FramePlan& plan);
 
 private:
     struct Impl;
