@@ -55,7 +55,7 @@ void DetailsHost::showAndSettle()
     if (!QTest::qWaitForWindowExposed(window_.get())) return;
     QApplication::setActiveWindow(window_.get());
     viewtest::waitUntil([this] { return details_->globeScale() >= 1.0; }, 30000);
-    waitFrames(2);
+    waitUntilDrawn();
 }
 
 MarsLandmark DetailsHost::landmark(long index) const
@@ -68,7 +68,7 @@ MarsLandmark DetailsHost::landmark(long index) const
 void DetailsHost::face(const MarsLandmark& landmark, float orbit)
 {
     testing::face(*coordinator_, landmark, orbit);
-    waitFrames(3);
+    waitUntilDrawn();
 }
 
 std::optional<QPointF> DetailsHost::dotOnScreen(long index) const

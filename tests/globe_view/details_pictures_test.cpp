@@ -29,7 +29,7 @@ protected:
     {
         host->selection.set(host->landmark(galeIndex));
         ASSERT_TRUE(waitUntil([&] { return coordinator().scene()->selectedIndex == galeIndex; }));
-        host->waitFrames(2);
+        host->waitUntilDrawn();
         viewtest::pump(100);  // pictures decoded and drawn
     }
 };
@@ -47,7 +47,7 @@ TEST_P(GlobeViewPictures, EmptyState)
 {
     open(wideWindow);
     host->inspectorOpened.set(true);
-    host->waitFrames(2);
+    host->waitUntilDrawn();
     EXPECT_TRUE(host->details().inspectorView().showsEmptyState());
     viewtest::savePicture(host->window(), name("empty-state"));
 }

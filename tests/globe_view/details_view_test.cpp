@@ -50,7 +50,8 @@ TEST_F(GlobeViewTest, AppearsActiveGrowsInAndDraws)
     // Half-way it has grown more than half of the way (ease-out), and after 0.5 s it is whole.
     EXPECT_TRUE(waitUntil([&] { return host->details().globeScale() >= 1.0; }, 30000));
     EXPECT_EQ(mars().size(), area.size());
-    EXPECT_TRUE(host->waitFrames(3)) << "frames are drawn";
+    EXPECT_TRUE(host->waitUntilDrawn());
+    EXPECT_GE(host->frames(), 1) << "frames are drawn";
     EXPECT_TRUE(host->details().isActivePhase());
     auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(host->details().activityIndicator().graphicsEffect());
     ASSERT_NE(opacity, nullptr);

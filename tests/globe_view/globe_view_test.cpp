@@ -274,7 +274,9 @@ TEST_F(GlobeViewTest, TheLegendFollowsTheMap)
         EXPECT_EQ(mars().shownLegend(), c.legend) << c.map;
     }
     coordinator().setSelectedMap(4);
-    ASSERT_TRUE(host->waitFrames(2));
+    // One map change draws one frame, which may come before we start counting: wait for the
+    // view to be drawn and quiet rather than for a number of frames.
+    ASSERT_TRUE(host->waitUntilDrawn());
     // At the bottom left: 60 × 200 points with the default margin, lifted by 5.
     const QImage picture = host->window().grab().toImage();
     // The colour bar runs down the legend's left part: red at the top, blue at the bottom.
