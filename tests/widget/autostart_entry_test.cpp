@@ -59,8 +59,8 @@ TEST(AutostartEntry, IsWrittenValidatedAndRemoved) {
 
 TEST(AutostartEntry, QuotesEveryCharacterTheDesktopWouldReadAsSyntax) {
     // A program installed under a path with spaces, quotes, a dollar, a backtick, a backslash
-    // and a percent sign must still start, so the Exec line escapes each the way the desktop
-    // entry specification says.
+    // and a percent sign must still start, so the Exec line escapes each the way the freedesktop.org
+    // Desktop Entry format says.
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
     const std::filesystem::path file = std::filesystem::path(config.path().toStdString()) / "odd.desktop";

@@ -37,7 +37,7 @@ public:
     std::string disable() const;
 
     // The file's text: a desktop entry of type Application whose Exec line quotes the program
-    // and its arguments as the desktop entry specification requires.
+    // and its arguments as the freedesktop.org Desktop Entry format requires.
     std::string text() const;
 
 private:
@@ -45,7 +45,7 @@ private:
     AutostartLaunch launch_;
 };
 
-// One argument of an Exec line, quoted and escaped as the desktop entry specification requires:
+// One argument of an Exec line, quoted and escaped as the freedesktop.org Desktop Entry format requires:
 // double quotes around it; '"', '`', '$' and '\' escaped with a backslash; '%' doubled. The
 // result still needs the string escapes of a desktop entry value (see desktopEntryValue).
 std::string desktopExecArgument(std::string_view argument);
