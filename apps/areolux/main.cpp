@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -40,6 +42,11 @@ int main(int argc, char** argv)
     sinceStart.start();
 
     QCommandLineParser parser;
+    QCommandLineOption goTo(QStringLiteral("goto"),
+                            QStringLiteral("Open turned to PLACE: a landmark's name (the best match; typos and accents "
+                                           "forgiven) or a position such as \"18.4N, 77.5E\"."),
+                            QStringLiteral("PLACE"));
+    parser.addOption(goTo);
     // For the start-up benchmark: report the time to the globe's first frame on screen, then quit.
     QCommandLineOption startupReport(QStringLiteral("startup-report"));
     startupReport.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -71,6 +78,13 @@ int main(int argc, char** argv)
     // The launcher entry and icon of the installed program (desktop/org.areolux.Areolux.*).
     QApplication::setDesktopFileName(QStringLiteral("org.areolux.Areolux"));
     const qint64 applicationMs = sinceStart.elapsed();
+    // The app persists nothing, but Qt's own dialogs keep their state (the file dialog's last
+    // folder and history) in QSettings: that goes to a folder that lives as long as the process.
+    QTemporaryDir qtSettings;
+    if (qtSettings.isValid()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings.path());
+    }
 
     app::AreoluxApp areolux(MarsDataManager::shared(), imaging::CachedMemoryImage::shared());
     QObject::connect(&areolux, &app::AreoluxApp::lastWindowClosed, &application, &QCoreApplication::quit);
@@ -81,6 +95,10 @@ int main(int argc, char** argv)
     const qint64 catalogueMs = sinceStart.elapsed();
     ui::AreoluxWindow* first = areolux.start();
     const qint64 windowMs = sinceStart.elapsed();
+    if (parser.isSet(goTo) && !first->goTo(parser.value(goTo), areolux.searchIndex())) {
+        std::fprintf(stderr, "areolux: --goto '%s': no landmark or position like that; starting without it\n",
+                     qPrintable(parser.value(goTo)));
+    }
 
     if (report) {
         // Reports once the first window's globe has put its first frame on screen, then leaves.

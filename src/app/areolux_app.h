@@ -4,7 +4,8 @@
 //
 // Start-up order (start()):
 //   1. construction created SceneGlobalModel (refreshDataFlag false) and the focused channel;
-//   2. the command set (MainCommands) is built; it reads the map and category lists;
+//   2. the command set (MainCommands) is built; it reads the map and category lists; the search
+//      index of the landmark names is built from the catalogue;
 //   3. the first window is made by the window factory and shown; when its detail column comes
 //      on screen it toggles refreshDataFlag, so the menus are rebuilt for it.
 //
@@ -26,6 +27,7 @@
 #include "app/scene_global_model.h"
 #include "platform/resources/resource_directory.h"
 
+class LandmarkSearchIndex;
 class MarsDataManager;
 
 namespace imaging {
@@ -71,6 +73,9 @@ public:
 
     // The list thumbnails every window shares.
     ui::LandmarkThumbnails& thumbnails() { return *thumbnails_; }
+    // The landmark names of the whole catalogue, for every window's Find window and --goto;
+    // built by start() (or on first use).
+    const LandmarkSearchIndex& searchIndex();
 
     void showAbout();
     // Closes every window and leaves the event loop.
@@ -88,6 +93,7 @@ private:
     SceneGlobalModel sceneGlobalModel_;
     FocusedSceneDataBinding focusedSceneData_;
     std::unique_ptr<ui::LandmarkThumbnails> thumbnails_;
+    std::unique_ptr<LandmarkSearchIndex> searchIndex_;
     std::unique_ptr<ui::MainCommands> commands_;
     std::vector<QPointer<ui::AreoluxWindow>> windows_;
     QPointer<ui::SettingsWindow> settings_;
