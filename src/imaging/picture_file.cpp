@@ -31,13 +31,21 @@ std::optional<std::string> writePictureFile(const Bitmap& picture, const std::fi
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) return name + " is a folder.";
 
-    // A fresh file beside the final one, made here so that a refusal names its reason.
-    std::string temporary = name + ".partial-XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return "Cannot write to " + file.parent_path().string() + ": " + std::strerror(errno) + ".";
+    // A fresh file beside the final one, made here so that a refusal names its reason; with the
+    // permissions of any new file (the umask's), unlike mkstemp's owner-only ones.
+    std::string temporary;
+    for (unsigned attempt = 0;; ++attempt) {
+        temporary = name + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            break;
+        }
+        if (errno != EEXIST || attempt == 100) {
+            const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+            return "Cannot write to " + folder.string() + ": " + std::strerror(errno) + ".";
+        }
     }
-    ::close(descriptor);
 
     startVips();
     std::optional<std::string> failure;
