@@ -4,8 +4,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -78,13 +76,6 @@ int main(int argc, char** argv)
     // The launcher entry and icon of the installed program (desktop/org.areolux.Areolux.*).
     QApplication::setDesktopFileName(QStringLiteral("org.areolux.Areolux"));
     const qint64 applicationMs = sinceStart.elapsed();
-    // The app persists nothing, but Qt's own dialogs keep their state (the file dialog's last
-    // folder and history) in QSettings: that goes to a folder that lives as long as the process.
-    QTemporaryDir qtSettings;
-    if (qtSettings.isValid()) {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings.path());
-    }
 
     app::AreoluxApp areolux(MarsDataManager::shared(), imaging::CachedMemoryImage::shared());
     QObject::connect(&areolux, &app::AreoluxApp::lastWindowClosed, &application, &QCoreApplication::quit);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 
 #include "app/scene_data.h"
 #include "catalogue/landmark_search_index.h"
@@ -26,6 +27,10 @@ AreoluxApp::AreoluxApp(MarsDataManager& catalogue, imaging::CachedMemoryImage& p
 {
     // The app decides when to quit: when its own last window goes, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (qtSettings_.isValid()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings_.path());
+    }
 }
 
 AreoluxApp::~AreoluxApp()

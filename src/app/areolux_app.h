@@ -15,13 +15,15 @@
 // Windows share only the model, the focused channel, the catalogue and the thumbnails.
 //
 // The app quits when its last Areolux window closes (the Settings window and previews do not
-// keep it running). It persists nothing.
+// keep it running). It persists nothing: what Qt's own dialogs would keep in the user's settings
+// (the file dialog's last folder and history) goes to a folder that lives as long as the app.
 
 #include <memory>
 #include <vector>
 
 #include <QObject>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "app/focused_scene_data_binding.h"
 #include "app/scene_global_model.h"
@@ -88,6 +90,7 @@ Q_SIGNALS:
 private:
     void windowClosed();
 
+    QTemporaryDir qtSettings_;
     MarsDataManager& catalogue_;
     platform::ResourceDirectory resources_;
     SceneGlobalModel sceneGlobalModel_;

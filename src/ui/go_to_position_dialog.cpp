@@ -15,7 +15,7 @@ GoToPositionDialog::GoToPositionDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("goToPositionDialog"));
     setWindowTitle(tr("Go to Position"));
-    setModal(true);
+    setWindowModality(Qt::WindowModal);
 
     auto* prompt = new QLabel(tr("Latitude and longitude, as the catalogue writes them:"), this);
     field_ = new QLineEdit(this);

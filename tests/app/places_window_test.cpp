@@ -20,11 +20,14 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -361,6 +364,15 @@ TEST_F(PlacesWindowTest, AnExportedPictureFramesTheGlobeAsTheWindowDoes)
                 tolerance);
     EXPECT_NEAR((there.y - exported.height() / 2.0) / exported.height(),
                 (here.y - shown.height() / 2.0) / shown.height(), tolerance);
+
+    // What the file dialog keeps of itself (last folder, history) went to the app's passing
+    // folder, not the user's settings, and goes with the app.
+    viewtest::pump(50);
+    const QString kept = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    EXPECT_FALSE(kept.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)))
+        << kept.toStdString();
+    fixture_.reset();
+    EXPECT_FALSE(QFileInfo::exists(kept)) << kept.toStdString();
 }
 
 TEST_F(PlacesWindowTest, AnExportThatCannotBeWrittenSaysWhyAndLeavesNothing)

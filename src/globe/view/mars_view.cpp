@@ -297,7 +297,9 @@ long MarsView::landmarkIndexAt(QPointF location) const
 void MarsView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!isActivePhase_) return;
-    const QPointF location = event->pos();
+    // From the keyboard's menu key: about the point at the centre of the view.
+    const QPointF location = event->reason() == QContextMenuEvent::Keyboard ? QPointF(width() / 2.0, height() / 2.0)
+                                                                           : QPointF(event->pos());
     const std::optional<GlobeCoordinates> position = coordinator_.surfacePositionAt(location.x(), location.y());
     QString landmarkName;
     if (const long index = landmarkIndexAt(location); index >= 0) {
@@ -331,7 +333,7 @@ void MarsView::contextMenuEvent(QContextMenuEvent* event)
     exportImage->setObjectName(QStringLiteral("exportImage"));
     connect(exportImage, &QAction::triggered, this, &MarsView::exportImageRequested);
     // Not exec(): the window's frames and timers go on while the menu is open.
-    menu->popup(event->globalPos());
+    menu->popup(mapToGlobal(location.toPoint()));
     event->accept();
 }
 
