@@ -40,6 +40,11 @@ int main(int argc, char** argv)
     sinceStart.start();
 
     QCommandLineParser parser;
+    QCommandLineOption goTo(QStringLiteral("goto"),
+                            QStringLiteral("Open turned to PLACE: a landmark's name (the best match; typos and accents "
+                                           "forgiven) or a position such as \"18.4N, 77.5E\"."),
+                            QStringLiteral("PLACE"));
+    parser.addOption(goTo);
     // For the start-up benchmark: report the time to the globe's first frame on screen, then quit.
     QCommandLineOption startupReport(QStringLiteral("startup-report"));
     startupReport.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -81,6 +86,10 @@ int main(int argc, char** argv)
     const qint64 catalogueMs = sinceStart.elapsed();
     ui::AreoluxWindow* first = areolux.start();
     const qint64 windowMs = sinceStart.elapsed();
+    if (parser.isSet(goTo) && !first->goTo(parser.value(goTo), areolux.searchIndex())) {
+        std::fprintf(stderr, "areolux: --goto '%s': no landmark or position like that; starting without it\n",
+                     qPrintable(parser.value(goTo)));
+    }
 
     if (report) {
         // Reports once the first window's globe has put its first frame on screen, then leaves.

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 
 #include "app/scene_data.h"
+#include "catalogue/landmark_search_index.h"
 #include "catalogue/mars_data_manager.h"
 #include "ui/areolux_window.h"
 #include "ui/content_view.h"
@@ -25,6 +27,10 @@ AreoluxApp::AreoluxApp(MarsDataManager& catalogue, imaging::CachedMemoryImage& p
 {
     // The app decides when to quit: when its own last window goes, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (qtSettings_.isValid()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings_.path());
+    }
 }
 
 AreoluxApp::~AreoluxApp()
@@ -57,6 +63,15 @@ ui::MainCommands& AreoluxApp::commands()
                 window->contentView().setSidebarShown(!window->contentView().sidebarShown());
             }
         };
+        handlers.findPlace = [this] {
+            if (ui::AreoluxWindow* window = activeWindow()) window->findPlace(searchIndex());
+        };
+        handlers.goToPosition = [this] {
+            if (ui::AreoluxWindow* window = activeWindow()) window->goToPosition();
+        };
+        handlers.exportImage = [this] {
+            if (ui::AreoluxWindow* window = activeWindow()) window->exportImage();
+        };
         commands_ = std::make_unique<ui::MainCommands>(sceneGlobalModel_, focusedSceneData_, catalogue_,
                                                        std::move(handlers));
     }
@@ -66,7 +81,14 @@ ui::MainCommands& AreoluxApp::commands()
 ui::AreoluxWindow* AreoluxApp::start()
 {
     commands();
+    searchIndex();
     return openWindow();
+}
+
+const LandmarkSearchIndex& AreoluxApp::searchIndex()
+{
+    if (!searchIndex_) searchIndex_ = std::make_unique<LandmarkSearchIndex>(catalogue_);
+    return *searchIndex_;
 }
 
 ui::AreoluxWindow* AreoluxApp::openWindow()

@@ -4,7 +4,8 @@
 //
 // Start-up order (start()):
 //   1. construction created SceneGlobalModel (refreshDataFlag false) and the focused channel;
-//   2. the command set (MainCommands) is built; it reads the map and category lists;
+//   2. the command set (MainCommands) is built; it reads the map and category lists; the search
+//      index of the landmark names is built from the catalogue;
 //   3. the first window is made by the window factory and shown; when its detail column comes
 //      on screen it toggles refreshDataFlag, so the menus are rebuilt for it.
 //
@@ -14,18 +15,21 @@
 // Windows share only the model, the focused channel, the catalogue and the thumbnails.
 //
 // The app quits when its last Areolux window closes (the Settings window and previews do not
-// keep it running). It persists nothing.
+// keep it running). It persists nothing: what Qt's own dialogs would keep in the user's settings
+// (the file dialog's last folder and history) goes to a folder that lives as long as the app.
 
 #include <memory>
 #include <vector>
 
 #include <QObject>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "app/focused_scene_data_binding.h"
 #include "app/scene_global_model.h"
 #include "platform/resources/resource_directory.h"
 
+class LandmarkSearchIndex;
 class MarsDataManager;
 
 namespace imaging {
@@ -71,6 +75,9 @@ public:
 
     // The list thumbnails every window shares.
     ui::LandmarkThumbnails& thumbnails() { return *thumbnails_; }
+    // The landmark names of the whole catalogue, for every window's Find window and --goto;
+    // built by start() (or on first use).
+    const LandmarkSearchIndex& searchIndex();
 
     void showAbout();
     // Closes every window and leaves the event loop.
@@ -83,11 +90,13 @@ Q_SIGNALS:
 private:
     void windowClosed();
 
+    QTemporaryDir qtSettings_;
     MarsDataManager& catalogue_;
     platform::ResourceDirectory resources_;
     SceneGlobalModel sceneGlobalModel_;
     FocusedSceneDataBinding focusedSceneData_;
     std::unique_ptr<ui::LandmarkThumbnails> thumbnails_;
+    std::unique_ptr<LandmarkSearchIndex> searchIndex_;
     std::unique_ptr<ui::MainCommands> commands_;
     std::vector<QPointer<ui::AreoluxWindow>> windows_;
     QPointer<ui::SettingsWindow> settings_;

@@ -1,9 +1,11 @@
 #include "globe/scene_coordinator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "catalogue/mars_data_manager.h"
+#include "geometry/uq3d_scene_util.h"
 #include "platform/scene/hit_test.h"
 
 namespace globe {
@@ -125,6 +127,16 @@ void SceneCoordinator::startTargetRotation(long index, float x, float y, float z
     scene_->requestFrame();
 }
 
+void SceneCoordinator::turnToPosition(const GlobeCoordinates& position)
+{
+    if (!scene_->planetNode) return;
+    // Where a dot at that position would sit, as the dots are placed.
+    const scene::Vector3 local = UQ3DSceneUtil::vectorFromTheta(position.longitude, position.latitude,
+                                                               scene_->planetGeometry + 0.1f);
+    const scene::Vector3 world = scene_->planetNode->convertPosition(local, nullptr);
+    startTargetRotation(-1, world.x, world.y, world.z);
+}
+
 SceneCameraParameters SceneCoordinator::cameraParameters() const
 {
     const std::lock_guard lock(cameraMutex_);
@@ -224,6 +236,27 @@ long SceneCoordinator::landmarkIndexAt(double x, double y) const
         return dot->index;
     }
     return -1;
+}
+
+std::optional<GlobeCoordinates> SceneCoordinator::surfacePositionAt(double x, double y) const
+{
+    const scene::Renderer* renderer = lastRenderer_.load();
+    if (!renderer || !scene_->planetNode) return std::nullopt;
+    for (const scene::HitTestResult& hit : renderer->hitTest(scene::Point{x, y})) {
+        if (hit.hidden) break;
+        // A dot hides no surface: the planet lies just behind it. Anything else that is hit (the
+        // sphere, the graticule, a label band) lies on the surface within a tenth of a unit.
+        if (dynamic_cast<const LandmarkSCNNode*>(hit.node.get())) continue;
+        const scene::Vector3 p = scene_->planetNode->convertPositionFrom(hit.worldCoordinates, nullptr);
+        const double r = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+        if (!(r > 0)) return std::nullopt;
+        // The inverse of vectorFromTheta: y = −r·sin(latitude), (x, z) = r·cos(latitude)·(sin, cos)(longitude).
+        constexpr double degrees = 57.29577951308232;
+        double longitude = std::atan2(double(p.x), double(p.z)) * degrees;
+        if (longitude < 0) longitude += 360;
+        return GlobeCoordinates{std::asin(std::clamp(-p.y / r, -1.0, 1.0)) * degrees, longitude};
+    }
+    return std::nullopt;
 }
 
 bool SceneCoordinator::hasSelectedLandmark() const

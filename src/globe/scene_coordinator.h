@@ -26,6 +26,7 @@
 #include <vector>
 
 // The scene headers come before Qt's: Qt's `emit` keyword macro would otherwise rewrite them.
+#include "catalogue/location_parser.h"
 #include "catalogue/mars_records.h"
 #include "globe/camera_orbit.h"
 #include "globe/mars_scene.h"
@@ -71,6 +72,10 @@ public:
     // Plans a turn to above the dot at `position` (root space) for landmark `index`.
     void startTargetRotation(long index, float x, float y, float z);
 
+    // Plans the same turn to above a surface position (globe coordinates, no landmark); the
+    // selection stays as it is.
+    void turnToPosition(const GlobeCoordinates& position);
+
     SceneCameraParameters cameraParameters() const;           // a snapshot
     SceneTargetRotationParameters target() const;             // a snapshot
     TouchLocationData previousTouchLocation() const;          // a snapshot
@@ -99,6 +104,9 @@ public:
     // The landmark whose dot is under the view point (origin top left), or −1 (no renderer yet,
     // nothing hit, or the nearest thing hit is not a dot).
     long landmarkIndexAt(double x, double y) const;
+    // The surface point under the view point (origin top left) in globe coordinates, as of the
+    // last drawn frame; none over empty space or before the first frame.
+    std::optional<GlobeCoordinates> surfacePositionAt(double x, double y) const;
     bool hasSelectedLandmark() const;
     // Fields of the selected landmark; empty without a selection or when the field is absent.
     std::string selectedFeature() const;

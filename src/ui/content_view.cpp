@@ -159,9 +159,7 @@ QWidget* ContentView::buildSidebar()
     column->addWidget(makeHairline(sidebar));
     list_ = new LandmarkListView(*model_, thumbnails_, sidebar);
     column->addWidget(list_, 1);
-    connect(list_, &LandmarkListView::landmarkChosen, this, [this](int row) {
-        if (const MarsLandmark* landmark = model_->landmarkAt(row)) setSelection(*landmark);
-    });
+    connect(list_, &LandmarkListView::landmarkChosen, this, &ContentView::chooseRow);
     return sidebar;
 }
 
@@ -361,6 +359,25 @@ void ContentView::chooseCategory(int position)
     sceneData_->selectedCategory = position;
     toggleRefresh();
 }
+
+void ContentView::chooseRow(int row)
+{
+    if (const MarsLandmark* landmark = model_->landmarkAt(row)) setSelection(*landmark);
+}
+
+void ContentView::chooseLandmark(int categoryPosition, long landmarkIndex)
+{
+    chooseCategory(categoryPosition);
+    const std::vector<MarsLandmark>& listed = model_->landmarks();
+    for (std::size_t row = 0; row < listed.size(); ++row) {
+        if (listed[row]._index() == landmarkIndex) {
+            chooseRow(static_cast<int>(row));
+            return;
+        }
+    }
+}
+
+void ContentView::turnToPosition(const GlobeCoordinates& position) { sceneCoordinator_->turnToPosition(position); }
 
 void ContentView::chooseMap(int position)
 {

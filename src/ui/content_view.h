@@ -25,6 +25,7 @@
 
 #include "app/event_subject.h"
 #include "app/scene_data.h"
+#include "catalogue/location_parser.h"
 #include "catalogue/mars_records.h"
 #include "platform/foundation/uuid.h"
 #include "platform/resources/resource_directory.h"
@@ -107,6 +108,11 @@ public:
     void chooseMap(int position);
     // The detail column's toolbar button: toggles the panel in regular width, the sheet otherwise.
     void toggleInspectorFromToolbar();
+    // What choosing the category in the sidebar menu and then the landmark's row does (the Find
+    // window's choice); a landmark the category does not list leaves the category chosen.
+    void chooseLandmark(int categoryPosition, long landmarkIndex);
+    // Turns the globe to a surface position (globe coordinates); the selection stays.
+    void turnToPosition(const GlobeCoordinates& position);
 
     // --- Parts, for tests ---
     LandmarkListView& landmarkList() { return *list_; }
@@ -140,6 +146,8 @@ private:
     void connectCoordinator();
 
     void setCurrentLandmarks(std::vector<MarsLandmark> landmarks);
+    // The user chose the list's row.
+    void chooseRow(int row);
     void setSelectedCategoryType(QString text);
     // The category text of the first listed landmark; for an empty list the category's own type.
     QString categoryTitle(int position) const;

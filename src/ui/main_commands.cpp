@@ -158,6 +158,14 @@ void MainCommands::registerCommands()
                    nullptr,
                    [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().openDeimosCommandEvent.send(); }); }});
 
+    // Places: the active window's Find window, position dialog and picture export.
+    add({command_id::findPlace, CommandScope::window, fixed("Find Place…"),
+         {QKeySequence(Qt::ControlModifier | Qt::Key_F)}, windowActive, call(handlers_.findPlace)});
+    add({command_id::goToPosition, CommandScope::window, fixed("Go to Position…"),
+         {QKeySequence(Qt::ControlModifier | Qt::Key_G)}, windowActive, call(handlers_.goToPosition)});
+    add({command_id::exportImage, CommandScope::window, fixed("Export Image…"),
+         {QKeySequence(Qt::ControlModifier | Qt::Key_E)}, windowActive, call(handlers_.exportImage)});
+
     // Keys of the globe while it has the keyboard focus (carried out by the globe view).
     add({"globe.turn", CommandScope::globe, fixed("Turn the Globe"),
                    {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Up),
@@ -196,10 +204,14 @@ std::vector<MenuSpec> MainCommands::menuBar() const
     using E = MenuEntry;
     return {
         {QStringLiteral("&File"),
-         {{{E{command_id::newWindow}, E{command_id::closeWindow}, E{}, E{command_id::preferences}, E{},
+         {{{E{command_id::newWindow}, E{command_id::closeWindow}, E{command_id::exportImage}, E{},
+            E{command_id::preferences}, E{},
             E{command_id::about}, E{command_id::quit}},
            nullptr}}},
-        {QStringLiteral("&Edit"), {{{E{command_id::nextCategory}, E{command_id::nextMap}, E{}}, windowActive}}},
+        {QStringLiteral("&Edit"),
+         {{{E{command_id::nextCategory}, E{command_id::nextMap}, E{}, E{command_id::findPlace},
+            E{command_id::goToPosition}},
+           windowActive}}},
         {QStringLiteral("&View"),
          {{{E{command_id::toggleSidebar}}, nullptr},
           {{E{}, E{command_id::zoomIn}, E{command_id::zoomOut}, E{}, E{command_id::toggleLabels},

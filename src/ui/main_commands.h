@@ -8,11 +8,13 @@
 // not read back from the windows.
 //
 // Menus (see menuBar()):
-//   File  New Window, Close Window, —, Preferences..., —, About Areolux, Quit
-//   Edit  only while an Areolux window is active: Next Category, Next Map, —
+//   File  New Window, Close Window, Export Image…, —, Preferences..., —, About Areolux, Quit
+//   Edit  only while an Areolux window is active: Next Category, Next Map, —, Find Place…,
+//         Go to Position…
 //   View  Show/Hide Sidebar, then only while an Areolux window is active: Zoom In, Zoom Out, —,
 //         Show/Hide Labels, Show/Hide Info, —, Phobos 1:1000, Deimos 1:1000, —
-// There are no cut, copy, paste, undo, redo, import, export or help items.
+// There are no cut, copy, paste, undo, redo, import or help items; the one export is the
+// globe's picture.
 //
 // itemsChanged() asks every menu bar to rebuild: it is emitted on each write of
 // refreshDataFlag and whenever the active Areolux window changes.
@@ -49,6 +51,10 @@ struct AppCommandHandlers {
     // The active Areolux window's sidebar: shown or hidden; std::nullopt when none is active.
     std::function<std::optional<bool>()> sidebarShown;
     std::function<void()> toggleSidebar;
+    // The active Areolux window's place commands.
+    std::function<void()> findPlace;
+    std::function<void()> goToPosition;
+    std::function<void()> exportImage;
 };
 
 // One menu of the bar: groups of entries, each group present or not at the time of building.
@@ -121,6 +127,9 @@ inline constexpr const char* toggleLabels = "scene.toggleLabels";
 inline constexpr const char* toggleInfo = "scene.toggleInfo";
 inline constexpr const char* phobos = "scene.phobos";
 inline constexpr const char* deimos = "scene.deimos";
+inline constexpr const char* findPlace = "place.find";
+inline constexpr const char* goToPosition = "place.goToPosition";
+inline constexpr const char* exportImage = "globe.exportImage";
 }  // namespace command_id
 
 }  // namespace ui

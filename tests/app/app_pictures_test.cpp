@@ -8,12 +8,14 @@
 #include "imaging/cached_memory_image.h"
 #include "ui/areolux_window.h"
 #include "ui/content_view.h"
+#include "ui/find_place_window.h"
 #include "ui/landmark_list_view.h"
 #include "ui/landmark_thumbnails.h"
 #include "ui/settings_window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,36 @@ TEST_P(AppPictures, WindowAndSettingsOnTheRealCatalogue)
     settings->pages().setCurrentIndex(2);
     QTest::qWait(50);
     EXPECT_TRUE(settings->grab().toImage().save(picturePath("settings-shortcuts-" + theme + ".png")));
+}
+
+TEST_P(AppPictures, FindPlaceOnTheRealCatalogue)
+{
+    const bool dark = GetParam();
+    QApplication::setPalette(dark ? darkPalette() : lightPalette());
+    const QString theme = dark ? "dark" : "light";
+
+    app::AreoluxApp app(MarsDataManager::shared(), imaging::CachedMemoryImage::shared());
+    ui::AreoluxWindow* window = app.start();
+    window->move(0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+    QTest::qWait(300);  // the globe's first frames
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    auto* find = window->findChild<ui::FindPlaceWindow*>();
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(find, 5000));
+    QTest::keyClicks(&find->searchField(), "mari");
+    ASSERT_GT(find->resultList().topLevelItemCount(), 3);
+    QTest::qWait(50);
+    EXPECT_TRUE(find->grab().toImage().save(picturePath("find-place-" + theme + ".png")));
+
+    // Chosen: the window as it shows the place once the globe has turned to it.
+    QTest::keyClick(&find->searchField(), Qt::Key_Return);
+    ui::ContentView& content = window->contentView();
+    ASSERT_TRUE(content.selection().has_value());
+    const long chosen = content.selection()->_index();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content.sceneCoordinator().scene()->selectedIndex == chosen; }, 20000));
+    QTest::qWait(300);
+    EXPECT_TRUE(window->grab().toImage().save(picturePath("find-place-chosen-" + theme + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, AppPictures, ::testing::Values(false, true),

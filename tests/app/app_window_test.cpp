@@ -2,6 +2,7 @@
 // keys and mouse clicks, on a five-category catalogue.
 
 #include "app_test_fixture.h"
+#include "window_steps.h"
 
 #include "app/scene_data.h"
 #include "globe/scene_coordinator.h"
@@ -45,32 +46,12 @@ using ui::AreoluxWindow;
 using ui::ContentView;
 namespace id = ui::command_id;
 
+using app_test::activate;
+using app_test::globeReady;
+using app_test::settle;
+using app_test::type;
+
 constexpr auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-
-// Waits until the window is the active one and the app's focus channel has followed.
-bool activate(app::AreoluxApp& app, QWidget* window)
-{
-    window->raise();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window, 5000)) return false;
-    QCoreApplication::processEvents();
-    return true;
-}
-
-// Types a key combination where the keyboard focus is, as a keyboard would deliver it.
-void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, key, modifiers);
-    QCoreApplication::processEvents();
-}
-
-// Runs the deferred calls of the current turn.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
 
 struct MenuItem {
     bool visible;
@@ -91,22 +72,7 @@ MenuItem item(AreoluxWindow* window, const char* commandId)
     return {menuVisible && action->isVisible(), action->isEnabled(), action->text()};
 }
 
-class AppWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        window_ = fixture_.app().start();
-        ASSERT_TRUE(activate(fixture_.app(), window_));
-        settle();
-    }
-    void TearDown() override { fixture_.reset(); }
-
-    ContentView& content() { return window_->contentView(); }
-    globe::SceneCoordinator& coordinator() { return content().sceneCoordinator(); }
-
-    app_test::FiveCategoryApp fixture_;
-    AreoluxWindow* window_ = nullptr;
-};
+using AppWindowTest = app_test::WindowTest;
 
 // --- Start-up, the refresh flag and the zoom titles ---
 
@@ -233,9 +199,10 @@ TEST_F(AppWindowTest, TheStandardEditItemsAreAbsent)
     for (const char* absent : {"Cut", "Copy", "Paste", "Undo", "Redo", "Import", "Export", "&Help", "Help"}) {
         EXPECT_FALSE(titles.contains(absent)) << absent;
     }
-    EXPECT_EQ(titles, (QStringList{"&File", "New Window", "Close Window", "Preferences...", "About Areolux", "Quit",
-                                   "&Edit", "Next Category", "Next Map", "&View", "Hide Sidebar", "Zoom In",
-                                   "Zoom Out", "Show Labels", "Show Info", "Phobos 1:1000", "Deimos 1:1000"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "New Window", "Close Window", "Export Image…", "Preferences...",
+                                   "About Areolux", "Quit", "&Edit", "Next Category", "Next Map", "Find Place…",
+                                   "Go to Position…", "&View", "Hide Sidebar", "Zoom In", "Zoom Out", "Show Labels",
+                                   "Show Info", "Phobos 1:1000", "Deimos 1:1000"}));
 }
 
 // --- The step commands and their counters ---
@@ -458,19 +425,6 @@ TEST_F(AppWindowTest, ADetailRebuildRepeatsTheGlobeSelectionOfTheSelectedLandmar
 }
 
 // --- The real globe in the window ---
-
-// Waits until the globe has drawn a few frames at full size; false where there is no OpenGL.
-bool globeReady(ContentView& content)
-{
-    globe::DetailsSceneView& details = content.detailsSceneView();
-    if (!viewtest::waitUntil([&] { return details.globeScale() >= 1.0; })) return false;
-    int frames = 0;
-    const QMetaObject::Connection counting = QObject::connect(
-        &details.marsView().sceneView(), &scene::SceneView::frameSwapped, [&] { ++frames; });
-    const bool drawn = viewtest::waitUntil([&] { return frames >= 3; });
-    QObject::disconnect(counting);
-    return drawn;
-}
 
 TEST_F(AppWindowTest, AClickOnADotOfTheGlobeSelectsItsRowAndTheInspectorShowsIt)
 {

@@ -1,6 +1,10 @@
 #include "globe/view/mars_view.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -8,6 +12,7 @@
 #include <iostream>
 #include <map>
 
+#include "catalogue/position_text.h"
 #include "globe/scene_coordinator.h"
 #include "globe/landmark_scn_node.h"
 #include "platform/resources/resource_directory.h"
@@ -287,6 +292,49 @@ long MarsView::landmarkIndexAt(QPointF location) const
         }
     }
     return first;
+}
+
+void MarsView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!isActivePhase_) return;
+    // From the keyboard's menu key: about the point at the centre of the view.
+    const QPointF location = event->reason() == QContextMenuEvent::Keyboard ? QPointF(width() / 2.0, height() / 2.0)
+                                                                           : QPointF(event->pos());
+    const std::optional<GlobeCoordinates> position = coordinator_.surfacePositionAt(location.x(), location.y());
+    QString landmarkName;
+    if (const long index = landmarkIndexAt(location); index >= 0) {
+        for (const auto& dot : coordinator_.scene()->dotsArr) {
+            if (dot->index == index) landmarkName = QString::fromStdString(dot->feature);
+        }
+    }
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("globeMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copyCoordinates = menu->addAction(tr("Copy Coordinates"));
+    copyCoordinates->setObjectName(QStringLiteral("copyCoordinates"));
+    copyCoordinates->setEnabled(position.has_value());
+    if (position) {
+        const QString text = QString::fromStdString(formatPositionText(*position));
+        copyCoordinates->setToolTip(text);
+        connect(copyCoordinates, &QAction::triggered, this, [text] { QGuiApplication::clipboard()->setText(text); });
+    }
+    if (!landmarkName.isEmpty()) {
+        QAction* copyName = menu->addAction(tr("Copy Landmark Name"));
+        copyName->setObjectName(QStringLiteral("copyLandmarkName"));
+        connect(copyName, &QAction::triggered, this,
+                [landmarkName] { QGuiApplication::clipboard()->setText(landmarkName); });
+    }
+    menu->addSeparator();
+    QAction* goTo = menu->addAction(tr("Go to Position…"));
+    goTo->setObjectName(QStringLiteral("goToPosition"));
+    connect(goTo, &QAction::triggered, this, &MarsView::goToPositionRequested);
+    QAction* exportImage = menu->addAction(tr("Export Image…"));
+    exportImage->setObjectName(QStringLiteral("exportImage"));
+    connect(exportImage, &QAction::triggered, this, &MarsView::exportImageRequested);
+    // Not exec(): the window's frames and timers go on while the menu is open.
+    menu->popup(mapToGlobal(location.toPoint()));
+    event->accept();
 }
 
 void MarsView::dragChanged(QPointF location)

@@ -19,6 +19,9 @@
 // picture shows, no frames are drawn, the scene is paused and the coordinator's rendering is off.
 // On appearing the view writes "MarsView on appear, phase: <phase>" to the standard output.
 // When the keyboard (Tab) brings the focus to the globe, a ring in the accent colour says so.
+// A right-click opens the globe's menu: "Copy Coordinates" (the surface point under the pointer
+// in the catalogue's position format; disabled over empty space), "Copy Landmark Name" (only
+// over a dot), "Go to Position…" and "Export Image…" (the last two are asked of the window).
 
 #include <array>
 #include <optional>
@@ -91,6 +94,9 @@ public:
 Q_SIGNALS:
     void bottomLabelStringChanged(const QString& text);
     void activePhaseChanged(bool active);
+    // The globe menu's window commands.
+    void goToPositionRequested();
+    void exportImageRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -100,6 +106,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The landmark under a view point: the coordinator's pick, except that the highlighted dot

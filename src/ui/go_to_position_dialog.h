@@ -1,0 +1,39 @@
+#pragma once
+// "Go to Position…": asks for a position in the catalogue's format ("4.59S, 137.44E") and,
+// when it reads as one, reports it and closes; a text that does not gets a message under the
+// field and the dialog stays. Modal to its window; Escape or Cancel closes it.
+
+#include <QDialog>
+
+#include "catalogue/location_parser.h"
+
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+
+namespace ui {
+
+class GoToPositionDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit GoToPositionDialog(QWidget* parent = nullptr);
+
+    // Shows the dialog with `text` (the position of the window's selection, say) selected.
+    void present(const QString& text);
+
+    QLineEdit& positionField() { return *field_; }
+    QLabel& message() { return *message_; }
+
+Q_SIGNALS:
+    void positionChosen(const GlobeCoordinates& position);
+
+public:
+    void accept() override;
+
+private:
+    QLineEdit* field_ = nullptr;
+    QLabel* message_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
+};
+
+}  // namespace ui
