@@ -210,8 +210,9 @@ SpritePictures bakeSprite(const Geometry& geometry, const SpriteShape& shape, co
         std::map<std::pair<std::tuple<long, long>, std::tuple<long, long>>, std::pair<Edge, int>> edges;
         for (const Triangle& t : triangles)
             for (auto [p, q] : {std::pair{t.a, t.b}, {t.b, t.c}, {t.c, t.a}}) {
-                auto k = std::minmax(key(p), key(q));
-                auto& e = edges[{k.first, k.second}];
+                // Named keys, ordered by hand: std::minmax of two temporaries returns dangling references.
+                auto kp = key(p), kq = key(q);
+                auto& e = edges[kq < kp ? std::pair{kq, kp} : std::pair{kp, kq}];
                 e.first = {p, q};
                 ++e.second;
             }
