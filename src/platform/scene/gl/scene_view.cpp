@@ -46,6 +46,11 @@ SceneView::SceneView(QWidget* parent) : QWidget(parent) {
 }
 
 SceneView::~SceneView() {
+    // ~QWidget hides the window after our members are gone, and the visibility follower would
+    // report that to the lambda above, which stops the destroyed timer: cut those links first.
+    delete visibility_;
+    visibility_ = nullptr;
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(thread())) disconnect(dispatcher, nullptr, this, nullptr);
     timer_.stop();
     thread_->end();  // releases the renderer's GL objects on the rendering thread
 }
@@ -84,7 +89,7 @@ void SceneView::requestFrame() {
     scheduleFrame();
 }
 
-bool SceneView::isDrawable() const { return visibility_->isVisible() && width() > 0 && height() > 0; }
+bool SceneView::isDrawable() const { return visibility_ && visibility_->isVisible() && width() > 0 && height() > 0; }
 
 QSize SceneView::framebufferSize() const {
     const qreal ratio = devicePixelRatioF();
