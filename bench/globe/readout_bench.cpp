@@ -2,7 +2,8 @@
 // of the planet's point under the pointer on the last drawn frame, then the four surface grids
 // sampled there, and the status line's text. In the same run, the floor (the pick alone) and the
 // peer the hover runs anyway (the landmark pick, a hit test of every node). The pointer sweeps
-// a grid of points over the view, a quarter of them over space.
+// a grid of points over the view, with the camera at orbit 15 (about half of them over the planet;
+// the counter says how many).
 
 #include <QGuiApplication>
 
@@ -21,8 +22,19 @@ namespace {
 
 constexpr int width = 1280, height = 800;
 
+// The application the renderer and the scene need, made before either.
+struct GuiApplication {
+    GuiApplication()
+    {
+        static int argc = 1;
+        static char name[] = "readout_bench";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    }
+};
+
 // The coordinator's globe drawn once offscreen, so that picks answer from a real frame.
-struct DrawnGlobe {
+struct DrawnGlobe : GuiApplication {
     globe::SceneCoordinator coordinator{MarsDataManager::shared()};
     scene::OffscreenRenderer offscreen;
     std::vector<scene::Point> points;
@@ -31,10 +43,6 @@ struct DrawnGlobe {
 
     DrawnGlobe()
     {
-        static int argc = 1;
-        static char name[] = "readout_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
         auto grids = globe::SurfaceGrids::load(std::string(AREOLUX_TEST_RESOURCE_DIR) + "/surface_grids.bin");
         if (auto* failed = std::get_if<std::string>(&grids)) {
             error = *failed;
@@ -43,11 +51,12 @@ struct DrawnGlobe {
         readout = std::make_unique<globe::SurfaceReadout>(std::move(std::get<globe::SurfaceGrids>(grids)));
         if (!offscreen.initialize(&error)) return;
         coordinator.setRenderingEnabled(true);
+        // Close enough that the planet fills most of the view, as when one reads the surface.
+        coordinator.editCameraParameters([](globe::SceneCameraParameters& camera) { camera.orbit = 15; });
         offscreen.renderer().scene = coordinator.scene();
         offscreen.renderer().pointOfView = coordinator.scene()->cameraNode;
         offscreen.renderer().delegate = &coordinator;
-        offscreen.render(width, height, 0);
-        offscreen.render(width, height, 1.0 / 60);
+        for (int frame = 0; frame < 120; ++frame) offscreen.render(width, height, frame / 60.0);
         for (int y = 20; y < height; y += 40)
             for (int x = 20; x < width; x += 40) points.push_back({double(x), double(y)});
     }
