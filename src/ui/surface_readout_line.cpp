@@ -13,6 +13,8 @@ SurfaceReadoutLine::SurfaceReadoutLine(std::shared_ptr<const globe::SurfaceReado
     setAccessibleName(tr("Surface readout"));
     setFont(platform::ui::font(platform::ui::TextStyle::subheadline));
     setFixedHeight(height);
+    // The line never holds the window wider than the user makes it; a narrow window clips its end.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setContentsMargins(platform::ui::defaultPadding, 0, platform::ui::defaultPadding, 0);
     setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     setTextFormat(Qt::PlainText);

@@ -15,6 +15,7 @@
 #include "ui/command_menu_bar.h"
 #include "ui/content_view.h"
 #include "ui/inspector_view.h"
+#include "ui/inspector_view_popover.h"
 #include "ui/main_commands.h"
 #include "ui/rover_site_page.h"
 #include "ui/surface_readout_line.h"
@@ -236,6 +237,24 @@ TEST_P(ReadoutWindow, RoverSitesShowTheirSolAndOpenInTheInspector)
     EXPECT_TRUE(coordinator->scene()->roverMarkers.empty());
     EXPECT_FALSE(coordinator->selectedRoverSite());
     EXPECT_FALSE(item->isChecked());
+
+    // On a compact window the mission shows in the inspector sheet.
+    content->setInspectorOpened(false);
+    window->resize(720, 640);
+    QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(coordinator->showsRoverSites());
+    look(curiosity->latitudeDeg, curiosity->eastLongitudeDeg, 14);
+    const scene::Vector3 compact =
+        mars->sceneView().renderer().projectPoint(coordinator->scene()->roverMarkers[std::size_t(position)]->worldPosition());
+    pointAt(QPointF(compact.x, compact.y));
+    viewtest::mouseClick(*mars, QPointF(compact.x, compact.y));
+    ASSERT_TRUE(viewtest::waitUntil([&] { return content->inspectorSheetOpened(); }, 5000));
+    ui::RoverSitePage* sheetPage = content->detailsSceneView().inspectorPopover().roverSitePage();
+    ASSERT_TRUE(viewtest::waitUntil([&] { return sheetPage->isVisible(); }, 5000));
+    EXPECT_EQ(sheetPage->siteName()->text(), "Bradbury Landing");
+    viewtest::pump(500);
+    viewtest::savePicture(*window, "rover-sheet-" + std::string(viewtest::themeName(GetParam())));
+    content->setInspectorSheetOpened(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ReadoutWindow, ::testing::Values(Theme::light, Theme::dark),
