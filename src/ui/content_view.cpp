@@ -268,6 +268,8 @@ void ContentView::setInspectorSheetOpened(bool opened) { inspectorSheetOpened_.s
 void ContentView::selectionDidChange()
 {
     const std::optional<MarsLandmark>& selection = selection_.get();
+    // A landmark chosen now takes the inspector back from a rover site.
+    if (selection && sceneCoordinator_->selectedRoverSite()) sceneCoordinator_->selectRoverSite(-1);
     list_->showSelection(selection ? static_cast<long>(selection->_index()) : -1);
     Q_EMIT selectionChanged();
     scheduleDetailUpdate();
@@ -312,6 +314,8 @@ void ContentView::setCurrentLandmarks(std::vector<MarsLandmark> landmarks)
     model_->setLandmarks(std::move(landmarks));
     // The list shows the selection again, if the new list has it.
     const std::optional<MarsLandmark>& selection = selection_.get();
+    // A landmark chosen now takes the inspector back from a rover site.
+    if (selection && sceneCoordinator_->selectedRoverSite()) sceneCoordinator_->selectRoverSite(-1);
     list_->showSelection(selection ? static_cast<long>(selection->_index()) : -1);
 }
 

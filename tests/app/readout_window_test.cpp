@@ -231,6 +231,12 @@ TEST_P(ReadoutWindow, RoverSitesShowTheirSolAndOpenInTheInspector)
     waitUntilDrawn();
     window->grab().save(picturePath(QStringLiteral("rover-inspector-%1.png").arg(themeName())));
 
+    // A landmark chosen in the list takes the inspector back.
+    content->setSelection(content->currentLandmarks().front());
+    EXPECT_FALSE(coordinator->selectedRoverSite());
+    EXPECT_TRUE(viewtest::waitUntil([&] { return !page->isVisible(); }, 5000));
+    content->setSelection(std::nullopt);
+
     // Turning the sites off removes the markers and the site shown.
     QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(coordinator->showsRoverSites());
