@@ -1,6 +1,7 @@
 #include "app/areolux_app.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include "app/scene_data.h"
 #include "catalogue/landmark_search_index.h"
 #include "catalogue/mars_data_manager.h"
+#include "globe/surface_readout.h"
 #include "ui/areolux_window.h"
 #include "ui/content_view.h"
 #include "ui/landmark_thumbnails.h"
@@ -17,6 +19,26 @@
 #include "ui/settings_window.h"
 
 namespace app {
+namespace {
+
+// The readout's grids from the resource directory; a missing or damaged file is one line on
+// standard error and no grids.
+std::shared_ptr<const globe::SurfaceReadout> loadSurfaceReadout(const platform::ResourceDirectory& resources)
+{
+    const std::optional<std::filesystem::path> file = resources.find("surface_grids", "bin");
+    if (!file) {
+        std::fprintf(stderr, "areolux: no surface_grids.bin in the resources; the readout shows positions only\n");
+        return nullptr;
+    }
+    auto loaded = globe::SurfaceGrids::load(*file);
+    if (auto* error = std::get_if<std::string>(&loaded)) {
+        std::fprintf(stderr, "areolux: %s; the readout shows positions only\n", error->c_str());
+        return nullptr;
+    }
+    return std::make_shared<const globe::SurfaceReadout>(std::move(std::get<globe::SurfaceGrids>(loaded)));
+}
+
+}  // namespace
 
 AreoluxApp::AreoluxApp(MarsDataManager& catalogue, imaging::CachedMemoryImage& pictures,
                        platform::ResourceDirectory resources, QObject* parent)
@@ -101,6 +123,11 @@ ui::AreoluxWindow* AreoluxApp::openWindow()
     auto sceneData = std::make_unique<SceneData>("test", "test");
     // 4. The maps.
     std::vector<MarsMap> maps = catalogue_.fetchMaps(MarsDataManager::mapsStatement);
+    // The readout's grids, once for every window.
+    if (!surfaceReadoutLoaded_) {
+        surfaceReadoutLoaded_ = true;
+        surfaceReadout_ = loadSurfaceReadout(resources_);
+    }
     // 5. The window's main view, which builds the coordinator and its scene.
     ui::ContentViewInputs inputs{sceneGlobalModel_,
                                  focusedSceneData_,
@@ -111,7 +138,8 @@ ui::AreoluxWindow* AreoluxApp::openWindow()
                                  std::move(sceneData),
                                  std::move(maps),
                                  [this] { openSettings(); },
-                                 resources_};
+                                 resources_,
+                                 surfaceReadout_};
     auto* window = new ui::AreoluxWindow(set, std::move(inputs));
     windows_.emplace_back(window);
     connect(window, &QObject::destroyed, this, &AreoluxApp::windowClosed, Qt::QueuedConnection);

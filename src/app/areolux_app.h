@@ -32,6 +32,9 @@
 class LandmarkSearchIndex;
 class MarsDataManager;
 
+namespace globe {
+class SurfaceReadout;
+}
 namespace imaging {
 class CachedMemoryImage;
 }
@@ -93,6 +96,10 @@ private:
     QTemporaryDir qtSettings_;
     MarsDataManager& catalogue_;
     platform::ResourceDirectory resources_;
+    // The surface grids every window's readout shares: loaded with the first window; null when
+    // they are missing or refused (the readout then shows positions only).
+    std::shared_ptr<const globe::SurfaceReadout> surfaceReadout_;
+    bool surfaceReadoutLoaded_ = false;
     SceneGlobalModel sceneGlobalModel_;
     FocusedSceneDataBinding focusedSceneData_;
     std::unique_ptr<ui::LandmarkThumbnails> thumbnails_;

@@ -34,6 +34,7 @@ public:
     bool sceneSelectedTag = false;      // written by the window; titles the labels item
     int selectedMap = 0;                // map position
     int selectedCategory = 0;           // category position
+    bool showsRoverSites = false;       // written by the window; checks the rover sites item
 
     SceneEventDispatcher& sceneEventDispatcher() { return dispatcher_; }
 

@@ -132,6 +132,22 @@ std::vector<MarsMap> MarsDataManager::fetchMaps(const std::string& statement,
     });
 }
 
+std::vector<RoverSite> MarsDataManager::roverSites() {
+    std::vector<std::optional<RoverSite>> rows =
+        fetchRecords<std::optional<RoverSite>>(*this, roverSitesStatement, std::nullopt, [](const SQLiteCursor& row) {
+            std::optional<RoverSite> site = roverSiteFromRow(
+                row.stringForColumn("rover"), row.stringForColumn("site_name"), row.stringForColumn("latitude"),
+                row.stringForColumn("longitude_east"), row.stringForColumn("landing_utc"), row.stringForColumn("source"));
+            if (!site) printErrorLine("RoverSite: left out a row that is not a usable landing site (" +
+                                      row.stringForColumn("rover").value_or("no rover") + ")");
+            return site;
+        });
+    std::vector<RoverSite> sites;
+    for (std::optional<RoverSite>& row : rows)
+        if (row) sites.push_back(std::move(*row));
+    return sites;
+}
+
 GlobeCoordinates MarsDataManager::parseLocation(std::string_view text) {
     return parseLocationText(text).value_or(GlobeCoordinates{});
 }

@@ -16,12 +16,14 @@
 
 #include "catalogue/location_parser.h"
 #include "catalogue/mars_records.h"
+#include "catalogue/rover_site.h"
 #include "catalogue/sqlite_database.h"
 
 class MarsDataManager {
 public:
     static constexpr const char* categoriesStatement = "SELECT * FROM Category ORDER BY indx ASC";
     static constexpr const char* mapsStatement = "SELECT * FROM Map ORDER BY indx ASC";
+    static constexpr const char* roverSitesStatement = "SELECT * FROM RoverSite ORDER BY landing_utc ASC";
 
     // The process-wide loader on the resource directory's "regions.db"; created on first use,
     // exactly once even when two threads ask first.
@@ -49,6 +51,11 @@ public:
                                               const std::optional<std::vector<SQLiteArgument>>& arguments = std::nullopt);
     std::vector<MarsMap> fetchMaps(const std::string& statement,
                                    const std::optional<std::vector<SQLiteArgument>>& arguments = std::nullopt);
+
+    // The rover landing sites of the RoverSite table, in landing order. A row that does not
+    // check out (see roverSiteFromRow) is left out with a line on standard output; a catalogue
+    // without the table gives none. Read afresh every time.
+    std::vector<RoverSite> roverSites();
 
     // Position text to globe coordinates (0, 0 for a malformed text).
     static GlobeCoordinates parseLocation(std::string_view text);

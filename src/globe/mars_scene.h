@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "catalogue/mars_records.h"
+#include "catalogue/rover_site.h"
 #include "globe/landmark_scn_node.h"
+#include "globe/rover_site_scn_node.h"
 #include "imaging/image.h"
 #include "imaging/image_geometry.h"
 #include "platform/scene/geometry.h"
@@ -66,6 +68,13 @@ public:
     // north pole to the band centre), turned e degrees about Y. Null when the band cannot be built.
     scene::NodePtr addLabel(const scene::NodePtr& parent, std::string_view imageName, float h, float r,
                             float d, float e);
+
+    // --- Rover landing sites ---
+
+    // Replaces the rover markers with one per site, in list order, in the given accent colour
+    // (an empty list removes them). Markers sit at radius 8.16, above the dots.
+    void showRoverSites(const std::vector<RoverSite>& sites, scene::Color accent);
+    std::vector<std::shared_ptr<RoverSiteSCNNode>> roverMarkers;  // while shown
 
     // --- Stored properties ---
 

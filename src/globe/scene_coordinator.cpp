@@ -330,4 +330,45 @@ void SceneCoordinator::setCategorySelection(int position)
     scene_->showLandmarks(catalogue_.landmarksInCategory(position));
 }
 
+// --- Rover landing sites ---
+
+void SceneCoordinator::setShowsRoverSites(bool on, scene::Color accent)
+{
+    showsRoverSites_ = on;
+    roverSites_ = on ? catalogue_.roverSites() : std::vector<RoverSite>{};
+    scene_->showRoverSites(roverSites_, accent);
+    if (!on && selectedRoverSite_) selectRoverSite(-1);
+    Q_EMIT showsRoverSitesChanged(on);
+}
+
+long SceneCoordinator::roverSiteAt(double x, double y) const
+{
+    const scene::Renderer* renderer = lastRenderer();
+    if (!renderer || roverSites_.empty()) return -1;
+    const std::vector<scene::HitTestResult> hits = renderer->hitTest(scene::Point{x, y});
+    if (hits.empty()) return -1;
+    const auto* marker = dynamic_cast<const RoverSiteSCNNode*>(hits.front().node.get());
+    if (!marker || marker->index < 0 || std::size_t(marker->index) >= roverSites_.size()) return -1;
+    return marker->index;
+}
+
+void SceneCoordinator::selectRoverSite(long position)
+{
+    if (position >= 0 && std::size_t(position) < roverSites_.size()) {
+        selectedRoverSite_ = roverSites_[std::size_t(position)];
+    } else {
+        selectedRoverSite_.reset();
+    }
+    Q_EMIT selectedRoverSiteChanged();
+}
+
+// --- The surface under the pointer ---
+
+std::optional<SurfacePoint> SceneCoordinator::surfacePointAt(double x, double y) const
+{
+    const scene::Renderer* renderer = lastRenderer();
+    if (!renderer) return std::nullopt;
+    return globe::surfacePointAt(*renderer, x, y, scene_->planetGeometry);
+}
+
 }  // namespace globe

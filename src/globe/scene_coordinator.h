@@ -32,6 +32,7 @@
 #include "globe/mars_scene.h"
 #include "globe/scene_camera_parameters.h"
 #include "globe/scene_target_rotation_parameters.h"
+#include "globe/surface_pick.h"
 #include "globe/touch_location_data.h"
 #include "platform/foundation/uuid.h"
 #include "platform/scene/renderer.h"
@@ -114,6 +115,25 @@ public:
     std::string selectedLocation() const;
     std::string selectedLongDescription() const;
 
+    // --- Rover landing sites ---
+
+    // Shows the catalogue's rover sites (read afresh) as markers in `accent`, or removes them.
+    void setShowsRoverSites(bool on, scene::Color accent);
+    bool showsRoverSites() const { return showsRoverSites_; }
+    const std::vector<RoverSite>& roverSites() const { return roverSites_; }  // those shown
+    // The position in roverSites() of the marker under the view point, or −1 (nothing hit, or the
+    // nearest thing hit is not a marker).
+    long roverSiteAt(double x, double y) const;
+    // Selects the site at that position of roverSites() (−1 or another position: none).
+    void selectRoverSite(long position);
+    const std::optional<RoverSite>& selectedRoverSite() const { return selectedRoverSite_; }
+
+    // --- The surface under the pointer ---
+
+    // The planet's point under the view point as the last frame showed it; none over space or
+    // before the first frame.
+    std::optional<SurfacePoint> surfacePointAt(double x, double y) const;
+
     // --- Stored properties ---
 
     const platform::Uuid& id() const { return id_; }
@@ -162,6 +182,8 @@ Q_SIGNALS:
     void categoriesChanged();
     void sceneSelectedTagChanged(bool on);
     void categorySelectionChanged(int position);
+    void showsRoverSitesChanged(bool shows);
+    void selectedRoverSiteChanged();
 
 private:
     std::string selectedText(const OptionalText& (MarsLandmark::*field)() const) const;
@@ -192,6 +214,9 @@ private:
     std::vector<MarsCategory> categories_;
     bool sceneSelectedTag_ = false;
     int categorySelection_ = 0;
+    bool showsRoverSites_ = false;
+    std::vector<RoverSite> roverSites_;
+    std::optional<RoverSite> selectedRoverSite_;
 };
 
 }  // namespace globe

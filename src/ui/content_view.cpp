@@ -19,6 +19,7 @@
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "globe/view/details_scene_view.h"
+#include "globe/view/mars_view.h"
 #include "platform/preview/document_preview.h"
 #include "platform/ui/symbol_image.h"
 #include "platform/ui/text_style.h"
@@ -26,6 +27,7 @@
 #include "ui/landmark_list_model.h"
 #include "ui/landmark_list_view.h"
 #include "ui/shared_colors.h"
+#include "ui/surface_readout_line.h"
 
 namespace ui {
 namespace {
@@ -92,9 +94,16 @@ ContentView::ContentView(ContentViewInputs inputs, QWidget* parent)
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({300, 900});
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter_);
+    layout->setSpacing(0);
+    layout->addWidget(splitter_, 1);
+    // The readout of the surface under the pointer, along the window's bottom edge.
+    readoutLine_ = new SurfaceReadoutLine(std::move(inputs.surfaceReadout), this);
+    layout->addWidget(readoutLine_);
+    globe::MarsView& globeView = details_->marsView();
+    connect(&globeView, &globe::MarsView::pointerOverSurface, readoutLine_, &SurfaceReadoutLine::showPoint);
+    connect(&globeView, &globe::MarsView::pointerOffSurface, readoutLine_, &SurfaceReadoutLine::showNothing);
 
     phobosPreview_ = new platform::preview::DocumentPreview(this);
     deimosPreview_ = new platform::preview::DocumentPreview(this);
@@ -257,6 +266,8 @@ void ContentView::setInspectorSheetOpened(bool opened) { inspectorSheetOpened_.s
 void ContentView::selectionDidChange()
 {
     const std::optional<MarsLandmark>& selection = selection_.get();
+    // A landmark chosen now takes the inspector back from a rover site.
+    if (selection && sceneCoordinator_->selectedRoverSite()) sceneCoordinator_->selectRoverSite(-1);
     list_->showSelection(selection ? static_cast<long>(selection->_index()) : -1);
     Q_EMIT selectionChanged();
     scheduleDetailUpdate();
@@ -301,6 +312,8 @@ void ContentView::setCurrentLandmarks(std::vector<MarsLandmark> landmarks)
     model_->setLandmarks(std::move(landmarks));
     // The list shows the selection again, if the new list has it.
     const std::optional<MarsLandmark>& selection = selection_.get();
+    // A landmark chosen now takes the inspector back from a rover site.
+    if (selection && sceneCoordinator_->selectedRoverSite()) sceneCoordinator_->selectRoverSite(-1);
     list_->showSelection(selection ? static_cast<long>(selection->_index()) : -1);
 }
 
@@ -399,6 +412,7 @@ void ContentView::subscribeToEvents()
         [this] { setMoonDocument(phobosDocument_, *phobosPreview_, moonModel("Phobos")); }));
     subscriptions_.push_back(events.openDeimosCommandEvent.subscribe(
         [this] { setMoonDocument(deimosDocument_, *deimosPreview_, moonModel("Deimos")); }));
+    subscriptions_.push_back(events.toggleRoverSitesCommandEvent.subscribe([this] { toggleRoverSites(); }));
     subscriptions_.push_back(events.toggleShowLabelsCommandEvent.subscribe([this] {
         if (sceneData_->inspectorSheetOpened) return;
         sceneCoordinator_->setSceneSelectedTag(!sceneCoordinator_->sceneSelectedTag());
@@ -421,10 +435,30 @@ void ContentView::subscribeToEvents()
     }));
 }
 
+void ContentView::toggleRoverSites()
+{
+    const QColor accent = palette().color(QPalette::Highlight);
+    const bool on = !sceneCoordinator_->showsRoverSites();
+    sceneCoordinator_->setShowsRoverSites(
+        on, scene::Color{float(accent.redF()), float(accent.greenF()), float(accent.blueF()), 1.0f});
+    sceneData_->showsRoverSites = on;
+    toggleRefresh();
+}
+
 // --- Reactions ---
 
 void ContentView::connectCoordinator()
 {
+    // A rover site chosen on the globe shows in the inspector: beside the globe on a wide
+    // window, in the sheet otherwise.
+    connect(sceneCoordinator_.get(), &globe::SceneCoordinator::selectedRoverSiteChanged, this, [this] {
+        if (!sceneCoordinator_->selectedRoverSite()) return;
+        if (details_->isWideLayout()) {
+            setInspectorOpened(true);
+        } else {
+            setInspectorSheetOpened(true);
+        }
+    });
     connect(sceneCoordinator_.get(), &globe::SceneCoordinator::selectedLandmarkFlagChanged, this,
             &ContentView::sceneSelectionChanged);
     // Runs when the labels switch changes value, not for its initial value.

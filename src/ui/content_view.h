@@ -46,6 +46,7 @@ class SceneGlobalModel;
 namespace globe {
 class DetailsSceneView;
 class SceneCoordinator;
+class SurfaceReadout;
 }
 
 namespace platform::preview {
@@ -57,6 +58,7 @@ namespace ui {
 class LandmarkListModel;
 class LandmarkListView;
 class LandmarkThumbnails;
+class SurfaceReadoutLine;
 
 // What the window factory hands to a new ContentView.
 struct ContentViewInputs {
@@ -70,6 +72,7 @@ struct ContentViewInputs {
     std::vector<MarsMap> maps;
     std::function<void()> openSettings;      // the "Settings" item
     platform::ResourceDirectory resources = platform::ResourceDirectory::main();  // the moon models
+    std::shared_ptr<const globe::SurfaceReadout> surfaceReadout;  // none: the readout shows positions only
 };
 
 class ContentView : public QWidget {
@@ -125,6 +128,7 @@ public:
     QLabel& titleLabel() { return *titleLabel_; }
     platform::preview::DocumentPreview& phobosPreview() { return *phobosPreview_; }
     platform::preview::DocumentPreview& deimosPreview() { return *deimosPreview_; }
+    SurfaceReadoutLine& surfaceReadoutLine() { return *readoutLine_; }
 
 Q_SIGNALS:
     void selectionChanged();
@@ -167,6 +171,7 @@ private:
     void updateInspectorButton();
     void updateSizeClass();
     void toggleRefresh();
+    void toggleRoverSites();
 
     app::SceneGlobalModel& sceneGlobalModel_;
     app::FocusedSceneDataBinding& focusedSceneData_;
@@ -208,6 +213,7 @@ private:
     QToolButton* inspectorButton_ = nullptr;
     platform::preview::DocumentPreview* phobosPreview_ = nullptr;
     platform::preview::DocumentPreview* deimosPreview_ = nullptr;
+    SurfaceReadoutLine* readoutLine_ = nullptr;
 
     std::vector<app::EventSubscription> subscriptions_;
 };

@@ -12,6 +12,7 @@
 #include "ui/custom_scroll_view.h"
 #include "ui/inspector_parts.h"
 #include "ui/landmark_picture.h"
+#include "ui/rover_site_page.h"
 
 namespace ui {
 
@@ -73,6 +74,10 @@ InspectorView::InspectorView(globe::SceneCoordinator& coordinator, platform::ui:
 
     preview_ = new PicturePreviewLink(this);
     openPictureOnClick(*picture_, *preview_, coordinator_);
+    roverPage_ = new RoverSitePage(this);
+    layout->addWidget(roverPage_, 1);
+    connect(&coordinator_, &globe::SceneCoordinator::selectedRoverSiteChanged, this, [this] { refresh(); });
+
     refreshOnSelectionChange(*this, coordinator_, [this] { refresh(); });
     selectionSubscription_ = selectionLandmark_.observe([this](const auto&) { refresh(); });
     refresh();
@@ -84,10 +89,13 @@ const std::optional<QString>& InspectorView::documentUrl() const { return previe
 
 void InspectorView::refresh()
 {
+    const std::optional<RoverSite>& site = coordinator_.selectedRoverSite();
+    roverPage_->setSite(site);
+    roverPage_->setVisible(site.has_value());
     const bool empty = showsEmptyState();
-    emptyPage_->setVisible(empty);
-    detailsPage_->setVisible(!empty);
-    if (empty) return;
+    emptyPage_->setVisible(empty && !site);
+    detailsPage_->setVisible(!empty && !site);
+    if (empty || site) return;
 
     const std::optional<std::string> name = inspectorPictureName(coordinator_);
     picture_->setPictureName(name);

@@ -1,7 +1,8 @@
 #pragma once
 // The landmark inspector as a side panel beside the globe (on regular × regular windows).
 //
-// Without a list selection it shows the "Empty selection" placeholder. With one, from top to
+// While a rover landing site is selected on the globe it shows that site (RoverSitePage).
+// Otherwise, without a list selection it shows the "Empty selection" placeholder. With one, from top to
 // bottom: the picture (a button that opens the full-size picture in the file preview), the
 // feature type and location, a divider, the feature name, and the long description in a scroll
 // view, with "Copy" in its context menu. The texts and the picture come from the coordinator's
@@ -32,6 +33,7 @@ class DescriptionText;
 class Divider;
 class LandmarkPicture;
 class PicturePreviewLink;
+class RoverSitePage;
 class TypeLocationRow;
 
 class InspectorView final : public QWidget {
@@ -58,6 +60,7 @@ public:
     DescriptionText* description() const { return description_; }
     CustomScrollView* scrollView() const { return scrollView_; }
     PicturePreviewLink& previewLink() const { return *preview_; }
+    RoverSitePage* roverSitePage() const { return roverPage_; }
 
 private:
     globe::SceneCoordinator& coordinator_;
@@ -75,6 +78,7 @@ private:
     DescriptionText* description_;
     CustomScrollView* scrollView_;
     PicturePreviewLink* preview_;
+    RoverSitePage* roverPage_;
 };
 
 }  // namespace ui

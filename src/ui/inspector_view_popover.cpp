@@ -13,6 +13,7 @@
 #include "ui/custom_scroll_view.h"
 #include "ui/inspector_parts.h"
 #include "ui/landmark_picture.h"
+#include "ui/rover_site_page.h"
 
 namespace ui {
 
@@ -94,6 +95,11 @@ InspectorViewPopover::InspectorViewPopover(globe::SceneCoordinator& coordinator,
 
     preview_ = new PicturePreviewLink(this);
     openPictureOnClick(*picture_, *preview_, coordinator_);
+    // A rover site chosen on the globe takes the place of the landmark.
+    roverPage_ = new RoverSitePage(this);
+    layout->addWidget(roverPage_, 1);
+    connect(&coordinator_, &globe::SceneCoordinator::selectedRoverSiteChanged, this, [this] { refresh(); });
+
     refreshOnSelectionChange(*this, coordinator_, [this] { refresh(); });
     refresh();
 }
@@ -125,10 +131,13 @@ const std::optional<QString>& InspectorViewPopover::documentUrl() const { return
 
 void InspectorViewPopover::refresh()
 {
+    const std::optional<RoverSite>& site = coordinator_.selectedRoverSite();
+    roverPage_->setSite(site);
+    roverPage_->setVisible(site.has_value());
     const bool empty = showsEmptyState();
-    emptyState_->setVisible(empty);
-    detailsPage_->setVisible(!empty);
-    if (empty) return;
+    emptyState_->setVisible(empty && !site);
+    detailsPage_->setVisible(!empty && !site);
+    if (empty || site) return;
 
     const std::optional<std::string> name = inspectorPictureName(coordinator_);
     headerPicture_->setPictureName(name);

@@ -27,6 +27,7 @@ class CustomScrollView;
 class DescriptionText;
 class LandmarkPicture;
 class PicturePreviewLink;
+class RoverSitePage;
 class TypeLocationRow;
 
 class InspectorViewPopover final : public QWidget {
@@ -47,6 +48,7 @@ public:
     const std::optional<QString>& documentUrl() const;
 
     platform::ui::ContentUnavailableView* emptyState() const { return emptyState_; }
+    RoverSitePage* roverSitePage() const { return roverPage_; }
     LandmarkPicture* headerPicture() const { return headerPicture_; }
     QLabel* feature() const { return feature_; }
     TypeLocationRow* typeLocation() const { return typeLocation_; }
@@ -66,6 +68,7 @@ private:
 
     platform::ui::ContentUnavailableView* emptyState_;
     QWidget* detailsPage_;
+    RoverSitePage* roverPage_;
     LandmarkPicture* headerPicture_;
     QLabel* feature_;
     TypeLocationRow* typeLocation_;

@@ -84,6 +84,7 @@ void MainCommands::registerCommands()
         std::function<void()> action;
         QString shortcutDescription = {};
         QString listName = {};
+        std::function<bool()> checked = {};
     };
     const auto add = [this](Fields f) {
         Command command;
@@ -95,6 +96,7 @@ void MainCommands::registerCommands()
         command.action = std::move(f.action);
         command.shortcutDescription = std::move(f.shortcutDescription);
         command.listName = std::move(f.listName);
+        command.checked = std::move(f.checked);
         registry_.add(std::move(command));
     };
 
@@ -151,6 +153,10 @@ void MainCommands::registerCommands()
                    keys({ctrlShift | Qt::Key_I}), nullptr,
                    [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().toggleInspectorCommandEvent.send(); }); },
                    {}, QStringLiteral("Show/Hide Info")});
+    add({command_id::toggleRoverSites, CommandScope::window, fixed("Show Rover Sites"), keys({ctrlShift | Qt::Key_R}),
+         windowActive,
+         [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().toggleRoverSitesCommandEvent.send(); }); },
+         {}, {}, [this] { return focused() && focused()->showsRoverSites; }});
     add({command_id::phobos, CommandScope::window, fixed("Phobos 1:1000"), keys({ctrlShift | Qt::Key_P}),
                    nullptr,
                    [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().openPhobosCommandEvent.send(); }); }});
@@ -215,7 +221,7 @@ std::vector<MenuSpec> MainCommands::menuBar() const
         {QStringLiteral("&View"),
          {{{E{command_id::toggleSidebar}}, nullptr},
           {{E{}, E{command_id::zoomIn}, E{command_id::zoomOut}, E{}, E{command_id::toggleLabels},
-            E{command_id::toggleInfo}, E{}, E{command_id::phobos}, E{command_id::deimos}, E{}},
+            E{command_id::toggleInfo}, E{command_id::toggleRoverSites}, E{}, E{command_id::phobos}, E{command_id::deimos}, E{}},
            windowActive}}},
     };
 }

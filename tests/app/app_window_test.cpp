@@ -166,7 +166,7 @@ TEST_F(AppWindowTest, WithNoAreoluxWindowActiveOnlyPreferencesAndTheAppItemsAreO
     settle();
     EXPECT_EQ(fixture_.app().focusedSceneData().value(), nullptr);
     for (const char* hidden : {id::nextCategory, id::nextMap, id::zoomIn, id::zoomOut, id::toggleLabels, id::toggleInfo,
-                               id::phobos, id::deimos}) {
+                               id::toggleRoverSites, id::phobos, id::deimos}) {
         EXPECT_FALSE(item(window_, hidden).visible) << hidden;
     }
     const MenuItem preferences = item(window_, id::preferences);
@@ -202,7 +202,7 @@ TEST_F(AppWindowTest, TheStandardEditItemsAreAbsent)
     EXPECT_EQ(titles, (QStringList{"&File", "New Window", "Close Window", "Export Image…", "Preferences...",
                                    "About Areolux", "Quit", "&Edit", "Next Category", "Next Map", "Find Place…",
                                    "Go to Position…", "&View", "Hide Sidebar", "Zoom In", "Zoom Out", "Show Labels",
-                                   "Show Info", "Phobos 1:1000", "Deimos 1:1000"}));
+                                   "Show Info", "Show Rover Sites", "Phobos 1:1000", "Deimos 1:1000"}));
 }
 
 // --- The step commands and their counters ---

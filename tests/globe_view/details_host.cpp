@@ -67,7 +67,11 @@ MarsLandmark DetailsHost::landmark(long index) const
 
 void DetailsHost::face(const MarsLandmark& landmark, float orbit)
 {
+    // The turn's first frame may take longer than the quiet spell on a busy machine: wait for it
+    // (briefly: a camera already there draws none) before waiting for the frames to stop.
+    const int before = frames_;
     testing::face(*coordinator_, landmark, orbit);
+    viewtest::waitUntil([&] { return frames_ > before; }, 3000);
     waitUntilDrawn();
 }
 

@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <vips/vips8>
 
-#include "asset-kit/mars_fields.h"
 #include "asset-kit/relief.h"
 #include "asset-kit/source_data.h"
 #include "legend.h"
+#include "map_fields.h"
 #include "map_layers.h"
 #include "map_scales.h"
 #include "platform/commandline/cli_command_line.h"
@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kWidth = 4096;
 constexpr int kHeight = 2048;
-constexpr int kMaxDegree = 120;
-constexpr double kCrustDensityKgM3 = 2900.0;
 constexpr int kJpegQuality = 88;
 
 template <typename T>
@@ -82,33 +80,22 @@ int main(int argc, char** argv) {
     fs::create_directories(mapDir);
     fs::create_directories(legendDir);
 
-    const Grid mola = orExit(readMolaTopography(data / "mola/megt90n000cb.img"));
-    const Grid topography = resampleCubic(mola, kWidth, kHeight);
+    const MapFields fields = orExit(computeMapFields(data, kWidth, kHeight));
+    const Grid& topography = fields.topographyM;
     report("MOLA topography", topography, "m");
     const Grid shade = hillshade(topography, 315.0, 40.0, 4.0);
 
     writeLayer(mapDir, "mola_elevation", topography, elevationScale(), shade, 0.55, legendDir, "mola_v");
     saveOrExit(shadedRelief(hillshade(topography, 315.0, 40.0, 6.0)), mapDir / "shaded_relief.jpg");
 
-    const GravityModel gravity = orExit(readShadrGravity(data / "gravity/gmm3_120_sha.tab"));
-    const ShCoefficients freeAir = freeAirGravityMGal(gravity, kMaxDegree);
-    const Grid freeAirGrid = synthesize(freeAir, kWidth, kHeight);
-    report("free-air gravity", freeAirGrid, "mGal");
-    writeLayer(mapDir, "free_air_gravity", freeAirGrid, freeAirScale(), shade, 0.2, legendDir, "air_free_v");
+    report("free-air gravity", fields.freeAirMGal, "mGal");
+    writeLayer(mapDir, "free_air_gravity", fields.freeAirMGal, freeAirScale(), shade, 0.2, legendDir, "air_free_v");
+    report("Bouguer gravity", fields.bouguerMGal, "mGal");
+    writeLayer(mapDir, "bouguer_gravity", fields.bouguerMGal, bouguerScale(), shade, 0.2, legendDir, "bouguer_v");
+    report("crustal field Br", fields.crustalFieldNT, "nT");
+    writeLayer(mapDir, "crustal_field", fields.crustalFieldNT, crustalFieldScale(), shade, 0.2, legendDir, "crustal_v");
 
-    const ShCoefficients topographyCoefficients = analyze(mola, kMaxDegree);
-    const Grid bouguerGrid = synthesize(
-        difference(freeAir, bouguerCorrectionMGal(topographyCoefficients, kCrustDensityKgM3, kMaxDegree)),
-        kWidth, kHeight);
-    report("Bouguer gravity", bouguerGrid, "mGal");
-    writeLayer(mapDir, "bouguer_gravity", bouguerGrid, bouguerScale(), shade, 0.2, legendDir, "bouguer_v");
-
-    const MagneticModel magnetic = orExit(readSchmidtMagnetic(data / "magnetic/FSU_mars90.sh"));
-    const Grid fieldGrid =
-        synthesize(radialMagneticFieldNT(magnetic, magnetic.referenceRadiusKm), kWidth, kHeight);
-    report("crustal field Br", fieldGrid, "nT");
-    writeLayer(mapDir, "crustal_field", fieldGrid, crustalFieldScale(), shade, 0.2, legendDir, "crustal_v");
-
+    const Grid mola = orExit(readMolaTopography(data / "mola/megt90n000cb.img"));
     saveOrExit(normalMap(resampleCubic(mola, 2048, 1024), 8.0), mapDir / "mars_norm.jpg");
     saveOrExit(dimGlobe(shadedRelief(hillshade(resampleCubic(mola, 2048, 1024), 315.0, 40.0, 6.0)), 512,
                         15.0, 290.0, 0.45),

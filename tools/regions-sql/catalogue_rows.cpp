@@ -101,6 +101,10 @@ bool getsPicture(const GazetteerFeature& f) {
     return f.descriptor != "Crater" || (f.diameterKm && *f.diameterKm >= 20);
 }
 
+std::string sqlText(const std::optional<std::string>& s) { return s ? ::sqlText(*s) : "NULL"; }
+
+}  // namespace
+
 std::string sqlText(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
@@ -109,10 +113,6 @@ std::string sqlText(const std::string& s) {
     }
     return out + "'";
 }
-
-std::string sqlText(const std::optional<std::string>& s) { return s ? sqlText(*s) : "NULL"; }
-
-}  // namespace
 
 std::string slugOf(const std::string& utf8Name) {
     UErrorCode status = U_ZERO_ERROR;

@@ -44,5 +44,8 @@ std::optional<std::string> buildCatalogueRows(const std::vector<GazetteerFeature
 // ASCII lower-case slug of a name: diacritics dropped, each run of other characters one '-'.
 std::string slugOf(const std::string& utf8Name);
 
+// A text as an SQL string literal: in single quotes, a quote doubled.
+std::string sqlText(const std::string& s);
+
 // The catalogue as SQL text: schema and rows in one transaction.
 std::string catalogueSql(const CatalogueRows& rows);

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "catalogue/position_text.h"
 #include "globe/scene_coordinator.h"
 #include "globe/landmark_scn_node.h"
+#include "globe/rover_site_clock.h"
 #include "platform/resources/resource_directory.h"
 #include "platform/scene/gl/scene_view.h"
 #include "platform/ui/gesture_input.h"
@@ -171,6 +173,11 @@ MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(par
     phase_ = new platform::ui::ScenePhaseMonitor(this);
     connect(phase_, &platform::ui::ScenePhaseMonitor::phaseChanged, this, &MarsView::scenePhaseChanged);
     connect(&coordinator_, &SceneCoordinator::selectedMapChanged, this, [this] { updateLegend(); });
+    // The globe may turn under a still pointer (inertia, keys, a planned turn): each drawn frame
+    // reads the surface under it again. Emitted on the drawing thread; handled here.
+    connect(&coordinator_, &SceneCoordinator::lastRendererChanged, this, [this] {
+        if (isActivePhase_ && isHovering_) reportSurfaceAt(hoverLocation_);
+    }, Qt::QueuedConnection);
 
     // Until the first change of phase only the placeholder shows.
     gestures_->setEnabled(false);
@@ -343,6 +350,7 @@ void MarsView::dragChanged(QPointF location)
     coordinator_.setGamePadPressed(true);
     coordinator_.trackTouch(isDragging_, location.x(), location.y());
     isDragging_ = true;
+    reportSurfaceAt(location);
 }
 
 void MarsView::dragEnded()
@@ -371,6 +379,11 @@ void MarsView::magnificationEnded()
 
 void MarsView::tap(QPointF location)
 {
+    if (const long site = coordinator_.roverSiteAt(location.x(), location.y()); site >= 0) {
+        coordinator_.selectRoverSite(site);
+        return;
+    }
+    if (coordinator_.selectedRoverSite()) coordinator_.selectRoverSite(-1);
     const long index = landmarkIndexAt(location);
     coordinator_.scene()->highlightLandmark(-1);
     if (index >= 0) coordinator_.selectLandmarkIndex(index);
@@ -387,12 +400,21 @@ void MarsView::doubleTap()
 void MarsView::hoverChanged(bool inside)
 {
     overScene_ = inside;
+    if (!inside) Q_EMIT pointerOffSurface();
 }
 
 void MarsView::hoverActive(QPointF location)
 {
     hoverLocation_ = location;
     isHovering_ = true;
+    reportSurfaceAt(location);
+    if (const long site = coordinator_.roverSiteAt(location.x(), location.y()); site >= 0) {
+        coordinator_.scene()->highlightLandmark(-1);
+        const RoverSite& hovered = coordinator_.roverSites()[std::size_t(site)];
+        const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        setBottomLabelString(QString::fromStdString(roverHoverText(hovered, now)));
+        return;
+    }
     const long index = landmarkIndexAt(location);
     std::string text;
     if (index < 0) {
@@ -406,6 +428,16 @@ void MarsView::hoverActive(QPointF location)
 void MarsView::hoverEnded()
 {
     isHovering_ = false;
+    Q_EMIT pointerOffSurface();
+}
+
+void MarsView::reportSurfaceAt(QPointF location)
+{
+    if (const std::optional<SurfacePoint> point = coordinator_.surfacePointAt(location.x(), location.y())) {
+        Q_EMIT pointerOverSurface(point->latitudeDeg, point->eastLongitudeDeg);
+    } else {
+        Q_EMIT pointerOffSurface();
+    }
 }
 
 // --- Desktop additions ---

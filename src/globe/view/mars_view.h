@@ -8,7 +8,12 @@
 //                                                     it (after the double-click interval);
 //   double click                                      returns to the default distance (32);
 //   hover                                             highlights the dot under the pointer and
-//                                                     names it in the bottom label.
+//                                                     names it in the bottom label; over a rover
+//                                                     site's marker it shows the rover's sol and
+//                                                     local time there instead;
+//   click on a rover site's marker                    selects the site (selectRoverSite).
+// Every pointer move also reports the planet's point under the pointer (pointerOverSurface), or
+// that there is none (pointerOffSurface: over space, or the pointer left).
 // Desktop additions: the mouse wheel zooms (one notch = one orbit unit, touchpads in proportion);
 // with the keyboard focus, the arrow keys turn the globe, + and − zoom, Home returns to the
 // default distance.
@@ -93,6 +98,8 @@ public:
 
 Q_SIGNALS:
     void bottomLabelStringChanged(const QString& text);
+    void pointerOverSurface(double latitudeDeg, double eastLongitudeDeg);
+    void pointerOffSurface();
     void activePhaseChanged(bool active);
     // The globe menu's window commands.
     void goToPositionRequested();
@@ -114,6 +121,7 @@ private:
     long landmarkIndexAt(QPointF location) const;
     void scenePhaseChanged(platform::ui::ScenePhase phase);
     void setBottomLabelString(const QString& text);
+    void reportSurfaceAt(QPointF location);
     void layoutLayers();
     void updateLegend();
     void turnBy(float thetaDegrees, float phiDegrees);

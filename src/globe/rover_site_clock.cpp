@@ -1,0 +1,66 @@
+#include "globe/rover_site_clock.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "marstime/mars_time_conversion.h"
+#include "marstime/mission_registry.h"
+#include "marstime/rover_labels.h"
+
+namespace globe {
+namespace {
+
+constexpr double marsSecondsPerSol = 86400.0;
+
+// Opportunity's way of counting, on another mission's epoch.
+std::optional<marstime::SolLabel> missionEpochLabel(std::string_view rover, double instant)
+{
+    const auto mission = marstime::MissionRegistry::shared().mission(rover);
+    if (!mission || !mission->epoch || !std::isfinite(instant)) return std::nullopt;
+    const double marsSeconds = (instant - *mission->epoch) / marstime::Mission::EARTH_SECS_PER_MARS_SEC;
+    const double sols = std::trunc(marsSeconds / marsSecondsPerSol);
+    const double rest = marsSeconds - sols * marsSecondsPerSol;
+    const auto hours = std::int64_t(rest / 3600);
+    const auto minutes = std::int64_t((rest - double(hours) * 3600) / 60);
+    marstime::SolLabel label;
+    label.sol = fmt::format("{:03d}", std::int64_t(sols) + 1);
+    label.time = fmt::format("{:02d}:{:02d}", hours, minutes);
+    return label;
+}
+
+}  // namespace
+
+std::optional<marstime::SolLabel> roverSolLabel(std::string_view rover, double instant)
+{
+    if (!std::isfinite(instant)) return std::nullopt;
+    if (rover == "Opportunity") return marstime::opportunityLabel(instant);
+    if (rover == "Curiosity") return marstime::curiosityLabel(instant);
+    if (rover == "Perseverance") return marstime::perseveranceLabel(instant);
+    if (rover == "Spirit") return missionEpochLabel(rover, instant);
+    return std::nullopt;
+}
+
+std::string roverHoverText(const RoverSite& site, double instant)
+{
+    const std::optional<marstime::SolLabel> label = roverSolLabel(site.rover, instant);
+    if (!label) return site.rover;
+    return fmt::format("{} \u00b7 Sol {} \u00b7 {}", site.rover, label->sol, label->time);
+}
+
+double localTrueSolarTime(const RoverSite& site, double instant)
+{
+    const double westLongitude = std::fmod(360.0 - site.eastLongitudeDeg, 360.0);
+    const double ltst = marstime::MarsTimeConversion::getMarsTime(instant, westLongitude).ltst;
+    const double wrapped = std::fmod(ltst, 24.0);
+    return wrapped < 0 ? wrapped + 24.0 : wrapped;
+}
+
+bool sunIsUp(const RoverSite& site, double instant)
+{
+    const double ltst = localTrueSolarTime(site, instant);
+    return ltst >= 6.0 && ltst < 18.0;
+}
+
+}  // namespace globe

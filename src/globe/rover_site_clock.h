@@ -1,0 +1,34 @@
+#pragma once
+// The Mars clock at a rover's landing site: the rover's sol and local time (the rover labels of
+// the Mars time subsystem) and whether the Sun is up there. Pure functions of the instant.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "catalogue/rover_site.h"
+#include "marstime/sol_label.h"
+
+namespace globe {
+
+// The rover's sol and local time at `instant` (seconds since 1970-01-01T00:00:00Z): Opportunity,
+// Curiosity and Perseverance from their rover labels; Spirit, which has none, counted from its
+// mission's epoch the way Opportunity's is (Mars seconds since the epoch; the epoch is sol 001).
+// None for a rover the missions do not know.
+std::optional<marstime::SolLabel> roverSolLabel(std::string_view rover, double instant);
+
+// The globe's hover text of a site: "Curiosity · Sol 5103 · 00:53"; the rover's name alone for a
+// rover without a clock.
+std::string roverHoverText(const RoverSite& site, double instant);
+
+// Local true solar time at the site (hours, 0 … 24).
+double localTrueSolarTime(const RoverSite& site, double instant);
+
+// Whether the Sun is above the horizon at the site. For now from the local true solar time
+// alone (up from 06:00 to 18:00), which ignores the season's day length and is off by up to
+// about an hour at the sites' latitudes. The one place to switch to the solar elevation once the
+// Mars time subsystem has it: marstime::solarAngles(marstime::sunPosition(time),
+// marstime::planetographicLatitude(latitude), 360 − east longitude).elevation > 0.
+bool sunIsUp(const RoverSite& site, double instant);
+
+}  // namespace globe
