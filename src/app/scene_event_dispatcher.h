@@ -18,6 +18,7 @@ public:
     EventSubject<int> selectedCategoryEvent;  // category position
     EventSubject<> openPhobosCommandEvent;
     EventSubject<> openDeimosCommandEvent;
+    EventSubject<> toggleDaylightCommandEvent;
 };
 
 }  // namespace app

@@ -27,6 +27,7 @@ CommandMenuBar::CommandMenuBar(MainCommands& commands, QMenuBar* bar) : QObject(
                     // The bar lives in its window: the keys work there, whatever has the focus.
                     action->setShortcutContext(Qt::WindowShortcut);
                     action->setMenuRole(QAction::NoRole);
+                    action->setCheckable(bool(command->checked));
                     const std::string id = entry.commandId;
                     connect(action, &QAction::triggered, this, [this, id] {
                         // Looked up at trigger time: the registry is the one place of the action.
@@ -56,6 +57,7 @@ void CommandMenuBar::rebuild()
         const Command* command = commands_.registry().find(item.commandId);
         item.action->setText(command->currentTitle());
         item.action->setEnabled(present && command->isEnabled());
+        if (command->checked) item.action->setChecked(command->checked());
         menuHasItems[item.menu] = menuHasItems[item.menu] || present;
     }
     // A menu left without items (Edit, with no Areolux window active) leaves the bar.

@@ -34,6 +34,7 @@ struct Command {
     std::function<void()> action;     // null: handled by a view (globe and list keys)
     QString shortcutDescription;      // for keys a sequence cannot name (type-ahead); optional
     QString listName;                 // the name in the shortcuts list when the title changes
+    std::function<bool()> checked;    // null: not checkable; else whether its item shows a check
 
     QString currentTitle() const { return title ? title() : QString(); }
     QString nameInLists() const { return listName.isEmpty() ? currentTitle().trimmed() : listName; }

@@ -23,6 +23,8 @@
 #include "platform/ui/symbol_image.h"
 #include "platform/ui/text_style.h"
 #include "ui/accent_color_button_style.h"
+#include "ui/daylight_clock.h"
+#include "ui/daylight_control.h"
 #include "ui/landmark_list_model.h"
 #include "ui/landmark_list_view.h"
 #include "ui/shared_colors.h"
@@ -111,6 +113,9 @@ ContentView::ContentView(ContentViewInputs inputs, QWidget* parent)
 
 ContentView::~ContentView()
 {
+    // The time control is a widget in the globe's area but uses the clock, which goes first.
+    delete daylightControl_;
+    daylightControl_ = nullptr;
     focusedSceneData_.withdraw(this);
     subscriptions_.clear();
     selectionSubscription_.reset();
@@ -382,6 +387,8 @@ void ContentView::subscribeToEvents()
         [this] { setMoonDocument(phobosDocument_, *phobosPreview_, moonModel("Phobos")); }));
     subscriptions_.push_back(events.openDeimosCommandEvent.subscribe(
         [this] { setMoonDocument(deimosDocument_, *deimosPreview_, moonModel("Deimos")); }));
+    subscriptions_.push_back(
+        events.toggleDaylightCommandEvent.subscribe([this] { setDaylightShown(!daylightShown()); }));
     subscriptions_.push_back(events.toggleShowLabelsCommandEvent.subscribe([this] {
         if (sceneData_->inspectorSheetOpened) return;
         sceneCoordinator_->setSceneSelectedTag(!sceneCoordinator_->sceneSelectedTag());
@@ -402,6 +409,32 @@ void ContentView::subscribeToEvents()
         sceneData_->selectedCategory = position;
         setSelection(std::nullopt);
     }));
+}
+
+// --- Daylight ---
+
+void ContentView::setDaylightShown(bool shown)
+{
+    if (shown == daylightShown()) return;
+    globe::MarsScene& scene = *sceneCoordinator_->scene();
+    if (shown) {
+        daylightClock_ = std::make_unique<DaylightClock>();
+        const auto applySun = [this, &scene] {
+            const marstime::SunPosition& sun = daylightClock_->sun();
+            scene.showDaylight(sun.declination, sun.subsolarLongitudeWest);
+        };
+        connect(daylightClock_.get(), &DaylightClock::instantChanged, this, applySun);
+        applySun();
+        daylightControl_ = new DaylightControl(*daylightClock_, &details_->area());
+        daylightControl_->show();
+    } else {
+        delete daylightControl_;
+        daylightControl_ = nullptr;
+        daylightClock_.reset();
+        scene.hideDaylight();
+    }
+    sceneData_->daylightShown = shown;
+    toggleRefresh();
 }
 
 // --- Reactions ---

@@ -53,6 +53,8 @@ class DocumentPreview;
 
 namespace ui {
 
+class DaylightClock;
+class DaylightControl;
 class LandmarkListModel;
 class LandmarkListView;
 class LandmarkThumbnails;
@@ -107,6 +109,10 @@ public:
     void chooseMap(int position);
     // The detail column's toolbar button: toggles the panel in regular width, the sheet otherwise.
     void toggleInspectorFromToolbar();
+    // Daylight on the globe ("Show Daylight"): the Sun's light at the time control's instant,
+    // which starts at now. Off by default.
+    bool daylightShown() const { return daylightControl_ != nullptr; }
+    void setDaylightShown(bool shown);
 
     // --- Parts, for tests ---
     LandmarkListView& landmarkList() { return *list_; }
@@ -119,6 +125,8 @@ public:
     QLabel& titleLabel() { return *titleLabel_; }
     platform::preview::DocumentPreview& phobosPreview() { return *phobosPreview_; }
     platform::preview::DocumentPreview& deimosPreview() { return *deimosPreview_; }
+    DaylightClock* daylightClock() { return daylightClock_.get(); }        // null while daylight is off
+    DaylightControl* daylightControl() { return daylightControl_; }        // null while daylight is off
 
 Q_SIGNALS:
     void selectionChanged();
@@ -202,6 +210,9 @@ private:
     platform::preview::DocumentPreview* deimosPreview_ = nullptr;
 
     std::vector<app::EventSubscription> subscriptions_;
+
+    std::unique_ptr<DaylightClock> daylightClock_;
+    DaylightControl* daylightControl_ = nullptr;
 };
 
 }  // namespace ui

@@ -84,6 +84,7 @@ void MainCommands::registerCommands()
         std::function<void()> action;
         QString shortcutDescription = {};
         QString listName = {};
+        std::function<bool()> checked = {};
     };
     const auto add = [this](Fields f) {
         Command command;
@@ -95,6 +96,7 @@ void MainCommands::registerCommands()
         command.action = std::move(f.action);
         command.shortcutDescription = std::move(f.shortcutDescription);
         command.listName = std::move(f.listName);
+        command.checked = std::move(f.checked);
         registry_.add(std::move(command));
     };
 
@@ -157,6 +159,10 @@ void MainCommands::registerCommands()
     add({command_id::deimos, CommandScope::window, fixed("Deimos 1:1000"), keys({ctrlShift | Qt::Key_D}),
                    nullptr,
                    [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().openDeimosCommandEvent.send(); }); }});
+    add({command_id::toggleDaylight, CommandScope::window, fixed("Show Daylight"), keys({ctrlShift | Qt::Key_T}),
+         nullptr,
+         [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().toggleDaylightCommandEvent.send(); }); },
+         {}, {}, [this] { return focused() && focused()->daylightShown; }});
 
     // Keys of the globe while it has the keyboard focus (carried out by the globe view).
     add({"globe.turn", CommandScope::globe, fixed("Turn the Globe"),
@@ -203,7 +209,8 @@ std::vector<MenuSpec> MainCommands::menuBar() const
         {QStringLiteral("&View"),
          {{{E{command_id::toggleSidebar}}, nullptr},
           {{E{}, E{command_id::zoomIn}, E{command_id::zoomOut}, E{}, E{command_id::toggleLabels},
-            E{command_id::toggleInfo}, E{}, E{command_id::phobos}, E{command_id::deimos}, E{}},
+            E{command_id::toggleInfo}, E{}, E{command_id::phobos}, E{command_id::deimos}, E{},
+            E{command_id::toggleDaylight}},
            windowActive}}},
     };
 }

@@ -11,7 +11,8 @@
 //   File  New Window, Close Window, —, Preferences..., —, About Areolux, Quit
 //   Edit  only while an Areolux window is active: Next Category, Next Map, —
 //   View  Show/Hide Sidebar, then only while an Areolux window is active: Zoom In, Zoom Out, —,
-//         Show/Hide Labels, Show/Hide Info, —, Phobos 1:1000, Deimos 1:1000, —
+//         Show/Hide Labels, Show/Hide Info, —, Phobos 1:1000, Deimos 1:1000, —, Show Daylight
+//         (checkable)
 // There are no cut, copy, paste, undo, redo, import, export or help items.
 //
 // itemsChanged() asks every menu bar to rebuild: it is emitted on each write of
@@ -121,6 +122,7 @@ inline constexpr const char* toggleLabels = "scene.toggleLabels";
 inline constexpr const char* toggleInfo = "scene.toggleInfo";
 inline constexpr const char* phobos = "scene.phobos";
 inline constexpr const char* deimos = "scene.deimos";
+inline constexpr const char* toggleDaylight = "scene.toggleDaylight";
 }  // namespace command_id
 
 }  // namespace ui

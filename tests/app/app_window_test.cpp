@@ -235,7 +235,8 @@ TEST_F(AppWindowTest, TheStandardEditItemsAreAbsent)
     }
     EXPECT_EQ(titles, (QStringList{"&File", "New Window", "Close Window", "Preferences...", "About Areolux", "Quit",
                                    "&Edit", "Next Category", "Next Map", "&View", "Hide Sidebar", "Zoom In",
-                                   "Zoom Out", "Show Labels", "Show Info", "Phobos 1:1000", "Deimos 1:1000"}));
+                                   "Zoom Out", "Show Labels", "Show Info", "Phobos 1:1000", "Deimos 1:1000",
+                                   "Show Daylight"}));
 }
 
 // --- The step commands and their counters ---
