@@ -19,6 +19,7 @@
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "globe/view/details_scene_view.h"
+#include "globe/view/mars_view.h"
 #include "platform/preview/document_preview.h"
 #include "platform/ui/symbol_image.h"
 #include "platform/ui/text_style.h"
@@ -425,7 +426,7 @@ void ContentView::setDaylightShown(bool shown)
         };
         connect(daylightClock_.get(), &DaylightClock::instantChanged, this, applySun);
         applySun();
-        daylightControl_ = new DaylightControl(*daylightClock_, &details_->area());
+        daylightControl_ = new DaylightControl(*daylightClock_, &details_->marsView());
         daylightControl_->show();
     } else {
         delete daylightControl_;

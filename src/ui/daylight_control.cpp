@@ -40,6 +40,8 @@ DaylightControl::DaylightControl(DaylightClock& clock, QWidget* parent) : QFrame
 {
     setObjectName(QStringLiteral("daylightControl"));
     setAttribute(Qt::WA_StyledBackground, false);
+    // Presses on its labels and margins are not clicks or drags on the globe beneath.
+    setAttribute(Qt::WA_NoMousePropagation);
 
     caption_ = new QLabel(tr("Daylight at"), this);
     caption_->setFont(platform::ui::font(platform::ui::TextStyle::subheadline));
@@ -165,7 +167,8 @@ void DaylightControl::place()
     if (!parentWidget()) return;
     const QSize size = sizeHint();
     resize(size);
-    move(margin, parentWidget()->height() - size.height() - margin);
+    // The right-hand corner: the map's legend takes the left one.
+    move(parentWidget()->width() - size.width() - margin, parentWidget()->height() - size.height() - margin);
     raise();
 }
 

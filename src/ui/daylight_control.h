@@ -5,7 +5,8 @@
 // either way, and returns to now. It also runs its clock's minute timer while it is shown in a
 // window in use (scene phase active), and only then.
 //
-// It places itself at the bottom-left corner of its parent and follows the parent's size.
+// It places itself at the bottom-right corner of its parent, the globe (the map's legend is at
+// the left), and follows the parent's size; presses on it never reach the globe.
 
 #include <optional>
 

@@ -167,11 +167,11 @@ TEST_F(DaylightWindowTest, ShowDaylightIsOffByDefaultAndTheShortcutTurnsItOnAndO
     EXPECT_NEAR(clock.instant(), systemNow(), 5);
     EXPECT_TRUE(viewtest::waitUntil([&] { return clock.timerActive(); }, 5000));
 
-    // The control sits in the globe's area, at its bottom-left corner, inside it.
+    // The control sits on the globe, at its bottom-right corner (the legend has the left).
     ui::DaylightControl& control = *content().daylightControl();
-    QWidget& area = content().detailsSceneView().area();
+    QWidget& area = marsView();
     EXPECT_EQ(control.parentWidget(), &area);
-    EXPECT_EQ(control.x(), ui::DaylightControl::margin);
+    EXPECT_EQ(control.geometry().right() + 1, area.width() - ui::DaylightControl::margin);
     EXPECT_EQ(control.geometry().bottom() + 1, area.height() - ui::DaylightControl::margin);
     EXPECT_LT(control.width(), area.width());
 
@@ -274,6 +274,7 @@ TEST_F(DaylightWindowTest, TheTimeControlStepsTakesTypedUtcAndReturnsToNow)
         QTest::mouseClick(&control.earlierHourButton(), Qt::LeftButton);
         QTest::mouseClick(&control.earlierSolButton(), Qt::LeftButton);
         EXPECT_NEAR(clock.instant(), start, 1e-6);
+        ASSERT_TRUE(viewtest::waitUntil([&] { return content().detailsSceneView().globeScale() >= 1.0; }));
         ASSERT_TRUE(drawnAndQuiet(false));
         viewtest::savePicture(*window_, std::string("daylight-control-") + viewtest::themeName(theme));
 
