@@ -80,7 +80,10 @@ DaylightControl::DaylightControl(DaylightClock& clock, QWidget* parent) : QFrame
     connect(earlierHour_, &QToolButton::clicked, this, [this] { clock_.stepBy(-DaylightClock::marsHourSeconds); });
     connect(laterHour_, &QToolButton::clicked, this, [this] { clock_.stepBy(DaylightClock::marsHourSeconds); });
     connect(laterSol_, &QToolButton::clicked, this, [this] { clock_.stepBy(DaylightClock::solSeconds); });
-    connect(now_, &QToolButton::clicked, this, [this] { clock_.followNow(); });
+    connect(now_, &QToolButton::clicked, this, [this] {
+        field_->setModified(false);
+        clock_.followNow();
+    });
     connect(field_, &QLineEdit::returnPressed, this, &DaylightControl::applyTypedInstant);
     connect(field_, &QLineEdit::textEdited, this, [this] { field_->setStyleSheet(QString()); });
     connect(&clock_, &DaylightClock::instantChanged, this, &DaylightControl::refresh);
@@ -138,7 +141,9 @@ QString DaylightControl::subsolarText(double declination, double westLongitude)
 
 void DaylightControl::refresh()
 {
-    if (!field_->hasFocus() || clock_.followsNow()) field_->setText(instantText(clock_.instant()));
+    // The minute moving on must not overwrite what the user is typing.
+    const bool typing = field_->hasFocus() && field_->isModified() && clock_.followsNow();
+    if (!typing) field_->setText(instantText(clock_.instant()));
     field_->setStyleSheet(QString());
     now_->setEnabled(!clock_.followsNow());
     caption_->setText(clock_.followsNow() ? tr("Now") : tr("Daylight at"));

@@ -292,6 +292,17 @@ TEST_F(DaylightWindowTest, TheTimeControlStepsTakesTypedUtcAndReturnsToNow)
         EXPECT_NEAR(clock.instant(), systemNow(), 5);
         EXPECT_TRUE(clock.timerActive());
         EXPECT_FALSE(control.nowButton().isEnabled());
+
+        // Now moving on while the user types does not overwrite the typing.
+        control.instantField().setFocus();
+        control.instantField().selectAll();
+        QTest::keyClicks(&control.instantField(), QStringLiteral("2030-0"));
+        const double typedAt = clock.instant();
+        clock.setRunning(false);
+        QTest::qWait(50);
+        clock.setRunning(true);  // catches up with now at once
+        EXPECT_GT(clock.instant(), typedAt);
+        EXPECT_EQ(control.instantField().text(), "2030-0");
         content().setDaylightShown(false);
     }
     viewtest::applyTheme(viewtest::Theme::light);
