@@ -32,6 +32,7 @@ public:
     bool inspectorOpened = false;       // written by the window; titles the info item
     bool inspectorSheetOpened = false;  // written by the window; disables three items
     bool sceneSelectedTag = false;      // written by the window; titles the labels item
+    bool daylightShown = false;         // written by the window; checks the daylight item
     int selectedMap = 0;                // map position
     int selectedCategory = 0;           // category position
     bool showsRoverSites = false;       // written by the window; checks the rover sites item

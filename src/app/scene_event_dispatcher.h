@@ -19,6 +19,7 @@ public:
     EventSubject<> openPhobosCommandEvent;
     EventSubject<> openDeimosCommandEvent;
     EventSubject<> toggleRoverSitesCommandEvent;
+    EventSubject<> toggleDaylightCommandEvent;
 };
 
 }  // namespace app

@@ -132,6 +132,25 @@ MarsScene::MarsScene(MarsDataManager& catalogue) : catalogue_(catalogue)
     rootNode()->addChildNode(cameraNode);
 }
 
+scene::Vector3 MarsScene::surfaceDirection(double latitude, double westLongitude)
+{
+    // The dots' convention: theta is the east longitude + 90, phi the latitude counted south.
+    return UQ3DSceneUtil::vectorFromTheta(90 - westLongitude, -latitude, 1);
+}
+
+void MarsScene::showDaylight(double latitude, double westLongitude)
+{
+    planetMaterial->daylight.enabled = true;
+    planetMaterial->daylight.towardSun = surfaceDirection(latitude, westLongitude);
+    requestFrame();
+}
+
+void MarsScene::hideDaylight()
+{
+    planetMaterial->daylight.enabled = false;
+    requestFrame();
+}
+
 void MarsScene::addPlanet()
 {
     if (!planetSphere) {

@@ -1,7 +1,7 @@
 #pragma once
 // The 3D scene of one window: Mars as a textured, normal-mapped sphere of radius 8 with a thin
 // graticule, star dust around it, a camera that always looks at the centre and a directional
-// light that travels with the camera; the landmark dots of one category and, on request, the
+// light that travels with the camera (or, with daylight, the Sun's light); the landmark dots of one category and, on request, the
 // curved place-name label bands.
 //
 // Scene units: planet radius 8, graticule at 8.03, label bands at 8.08 and 8.09, dots at 8.1.
@@ -75,6 +75,22 @@ public:
     // (an empty list removes them). Markers sit at radius 8.16, above the dots.
     void showRoverSites(const std::vector<RoverSite>& sites, scene::Color accent);
     std::vector<std::shared_ptr<RoverSiteSCNNode>> roverMarkers;  // while shown
+
+    // --- Daylight ---
+
+    // Lights the planet's surface by the Sun standing over planetographic latitude `latitude`
+    // (degrees north) and `westLongitude` (degrees west): a light fixed to the planet, not to
+    // the camera, with a dark night side, a soft twilight band and a faint terminator line. The
+    // dots, graticule and label bands keep the light that travels with the camera, so they stay
+    // readable at night. Asks for a frame.
+    void showDaylight(double latitude, double westLongitude);
+    // Back to the light that travels with the camera, exactly as before. Asks for a frame.
+    void hideDaylight();
+    bool showsDaylight() const { return planetMaterial->daylight.enabled; }
+    // The unit vector in scene space from the centre toward the point at `latitude` (degrees,
+    // north positive) and `westLongitude` (degrees west) of the globe's sphere, in the
+    // orientation of its maps and dots.
+    static scene::Vector3 surfaceDirection(double latitude, double westLongitude);
 
     // --- Stored properties ---
 

@@ -24,6 +24,8 @@
 #include "platform/ui/symbol_image.h"
 #include "platform/ui/text_style.h"
 #include "ui/accent_color_button_style.h"
+#include "ui/daylight_clock.h"
+#include "ui/daylight_control.h"
 #include "ui/landmark_list_model.h"
 #include "ui/landmark_list_view.h"
 #include "ui/shared_colors.h"
@@ -120,6 +122,9 @@ ContentView::ContentView(ContentViewInputs inputs, QWidget* parent)
 
 ContentView::~ContentView()
 {
+    // The time control is a widget in the globe's area but uses the clock, which goes first.
+    delete daylightControl_;
+    daylightControl_ = nullptr;
     focusedSceneData_.withdraw(this);
     subscriptions_.clear();
     selectionSubscription_.reset();
@@ -413,6 +418,8 @@ void ContentView::subscribeToEvents()
     subscriptions_.push_back(events.openDeimosCommandEvent.subscribe(
         [this] { setMoonDocument(deimosDocument_, *deimosPreview_, moonModel("Deimos")); }));
     subscriptions_.push_back(events.toggleRoverSitesCommandEvent.subscribe([this] { toggleRoverSites(); }));
+    subscriptions_.push_back(
+        events.toggleDaylightCommandEvent.subscribe([this] { setDaylightShown(!daylightShown()); }));
     subscriptions_.push_back(events.toggleShowLabelsCommandEvent.subscribe([this] {
         if (sceneData_->inspectorSheetOpened) return;
         sceneCoordinator_->setSceneSelectedTag(!sceneCoordinator_->sceneSelectedTag());
@@ -435,6 +442,8 @@ void ContentView::subscribeToEvents()
     }));
 }
 
+// --- Rover sites ---
+
 void ContentView::toggleRoverSites()
 {
     const QColor accent = palette().color(QPalette::Highlight);
@@ -442,6 +451,32 @@ void ContentView::toggleRoverSites()
     sceneCoordinator_->setShowsRoverSites(
         on, scene::Color{float(accent.redF()), float(accent.greenF()), float(accent.blueF()), 1.0f});
     sceneData_->showsRoverSites = on;
+    toggleRefresh();
+}
+
+// --- Daylight ---
+
+void ContentView::setDaylightShown(bool shown)
+{
+    if (shown == daylightShown()) return;
+    globe::MarsScene& scene = *sceneCoordinator_->scene();
+    if (shown) {
+        daylightClock_ = std::make_unique<DaylightClock>();
+        const auto applySun = [this, &scene] {
+            const marstime::SunPosition& sun = daylightClock_->sun();
+            scene.showDaylight(sun.declination, sun.subsolarLongitudeWest);
+        };
+        connect(daylightClock_.get(), &DaylightClock::instantChanged, this, applySun);
+        applySun();
+        daylightControl_ = new DaylightControl(*daylightClock_, &details_->marsView());
+        daylightControl_->show();
+    } else {
+        delete daylightControl_;
+        daylightControl_ = nullptr;
+        daylightClock_.reset();
+        scene.hideDaylight();
+    }
+    sceneData_->daylightShown = shown;
     toggleRefresh();
 }
 

@@ -55,6 +55,8 @@ class DocumentPreview;
 
 namespace ui {
 
+class DaylightClock;
+class DaylightControl;
 class LandmarkListModel;
 class LandmarkListView;
 class LandmarkThumbnails;
@@ -116,6 +118,10 @@ public:
     void chooseLandmark(int categoryPosition, long landmarkIndex);
     // Turns the globe to a surface position (globe coordinates); the selection stays.
     void turnToPosition(const GlobeCoordinates& position);
+    // Daylight on the globe ("Show Daylight"): the Sun's light at the time control's instant,
+    // which starts at now. Off by default.
+    bool daylightShown() const { return daylightControl_ != nullptr; }
+    void setDaylightShown(bool shown);
 
     // --- Parts, for tests ---
     LandmarkListView& landmarkList() { return *list_; }
@@ -129,6 +135,8 @@ public:
     platform::preview::DocumentPreview& phobosPreview() { return *phobosPreview_; }
     platform::preview::DocumentPreview& deimosPreview() { return *deimosPreview_; }
     SurfaceReadoutLine& surfaceReadoutLine() { return *readoutLine_; }
+    DaylightClock* daylightClock() { return daylightClock_.get(); }        // null while daylight is off
+    DaylightControl* daylightControl() { return daylightControl_; }        // null while daylight is off
 
 Q_SIGNALS:
     void selectionChanged();
@@ -216,6 +224,9 @@ private:
     SurfaceReadoutLine* readoutLine_ = nullptr;
 
     std::vector<app::EventSubscription> subscriptions_;
+
+    std::unique_ptr<DaylightClock> daylightClock_;
+    DaylightControl* daylightControl_ = nullptr;
 };
 
 }  // namespace ui

@@ -163,6 +163,10 @@ void MainCommands::registerCommands()
     add({command_id::deimos, CommandScope::window, fixed("Deimos 1:1000"), keys({ctrlShift | Qt::Key_D}),
                    nullptr,
                    [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().openDeimosCommandEvent.send(); }); }});
+    add({command_id::toggleDaylight, CommandScope::window, fixed("Show Daylight"), keys({ctrlShift | Qt::Key_T}),
+         nullptr,
+         [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().toggleDaylightCommandEvent.send(); }); },
+         {}, {}, [this] { return focused() && focused()->daylightShown; }});
 
     // Places: the active window's Find window, position dialog and picture export.
     add({command_id::findPlace, CommandScope::window, fixed("Find Place…"),
@@ -221,7 +225,8 @@ std::vector<MenuSpec> MainCommands::menuBar() const
         {QStringLiteral("&View"),
          {{{E{command_id::toggleSidebar}}, nullptr},
           {{E{}, E{command_id::zoomIn}, E{command_id::zoomOut}, E{}, E{command_id::toggleLabels},
-            E{command_id::toggleInfo}, E{command_id::toggleRoverSites}, E{}, E{command_id::phobos}, E{command_id::deimos}, E{}},
+            E{command_id::toggleInfo}, E{command_id::toggleRoverSites}, E{command_id::toggleDaylight}, E{},
+            E{command_id::phobos}, E{command_id::deimos}, E{}},
            windowActive}}},
     };
 }

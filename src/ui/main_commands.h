@@ -12,8 +12,8 @@
 //   Edit  only while an Areolux window is active: Next Category, Next Map, —, Find Place…,
 //         Go to Position…
 //   View  Show/Hide Sidebar, then only while an Areolux window is active: Zoom In, Zoom Out, —,
-//         Show/Hide Labels, Show/Hide Info, Show Rover Sites (checkable), —, Phobos 1:1000,
-//         Deimos 1:1000, —
+//         Show/Hide Labels, Show/Hide Info, Show Rover Sites (checkable),
+//         Show Daylight (checkable), —, Phobos 1:1000, Deimos 1:1000, —
 // There are no cut, copy, paste, undo, redo, import or help items; the one export is the
 // globe's picture.
 //
@@ -132,6 +132,7 @@ inline constexpr const char* findPlace = "place.find";
 inline constexpr const char* goToPosition = "place.goToPosition";
 inline constexpr const char* exportImage = "globe.exportImage";
 inline constexpr const char* toggleRoverSites = "scene.toggleRoverSites";
+inline constexpr const char* toggleDaylight = "scene.toggleDaylight";
 }  // namespace command_id
 
 }  // namespace ui

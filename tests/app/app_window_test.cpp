@@ -202,7 +202,7 @@ TEST_F(AppWindowTest, TheStandardEditItemsAreAbsent)
     EXPECT_EQ(titles, (QStringList{"&File", "New Window", "Close Window", "Export Image…", "Preferences...",
                                    "About Areolux", "Quit", "&Edit", "Next Category", "Next Map", "Find Place…",
                                    "Go to Position…", "&View", "Hide Sidebar", "Zoom In", "Zoom Out", "Show Labels",
-                                   "Show Info", "Show Rover Sites", "Phobos 1:1000", "Deimos 1:1000"}));
+                                   "Show Info", "Show Rover Sites", "Show Daylight", "Phobos 1:1000", "Deimos 1:1000"}));
 }
 
 // --- The step commands and their counters ---

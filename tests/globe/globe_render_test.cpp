@@ -114,6 +114,36 @@ TEST_F(GlobeRenderTest, DotIsDrawnWhereTheHitTestFindsIt)
     EXPECT_GT(differingPixels(a, b), 20) << "the dot is drawn at its picking place";
 }
 
+// Daylight on the shipped elevation map, for review and for the broad facts: the half toward
+// the Sun is lit, the other half dark, and switching it off gives back the very same picture.
+TEST_F(GlobeRenderTest, DaylightLightsTheHalfTowardTheSunOnTheShippedMap)
+{
+    coordinator->scene()->showLandmarks({});  // the dots keep the camera's light: only the surface
+    const QImage before = render();
+    // The camera looks at 70° W (theta 20 = east longitude + 90); the Sun stands over 20° E,
+    // 90° to the east of the view's centre: the terminator runs down the middle, day to the
+    // right.
+    coordinator->scene()->showDaylight(0, -20);
+    const QImage day = render();
+    day.save(QStringLiteral(AREOLUX_BINARY_DIR "/tests/globe-daylight.png"));
+    const auto meanLightness = [&](const QImage& image, int x0, int x1) {
+        double sum = 0;
+        int count = 0;
+        for (int y = height / 2 - 40; y < height / 2 + 40; ++y) {
+            for (int x = x0; x < x1; ++x, ++count) sum += image.pixelColor(x, y).lightnessF();
+        }
+        return sum / count;
+    };
+    // Inside the disc, a band left of centre and one right of it.
+    const double west = meanLightness(day, width / 2 - 110, width / 2 - 60);
+    const double east = meanLightness(day, width / 2 + 60, width / 2 + 110);
+    EXPECT_GT(east, 0.25);
+    EXPECT_LT(west, 0.1);
+    EXPECT_GT(east, 4 * west);
+    coordinator->scene()->hideDaylight();
+    EXPECT_EQ(differingPixels(render(), before), 0);
+}
+
 }  // namespace
 }  // namespace globe
 

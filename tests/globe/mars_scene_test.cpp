@@ -11,6 +11,7 @@
 #include "fixture_catalogue.h"
 #include "globe/label_placement.h"
 #include "platform/scene/constraint.h"
+#include "platform/scene/fingerprint.h"
 #include "platform/scene/light.h"
 
 namespace globe {
@@ -152,6 +153,38 @@ TEST_F(MarsSceneTest, DotsStandOnTheSurfaceFromLatitudeAndLongitude)
     scene.showLandmarks({});
     EXPECT_TRUE(scene.dotsArr.empty());
     EXPECT_EQ(scene.planetNode->childNodes().size(), childrenWithDots - 3);
+}
+
+TEST_F(MarsSceneTest, DaylightComesFromTheSunsPointOnTheGlobeAndLeavesEverythingAsItWasWhenHidden)
+{
+    // The Sun's direction lands where a dot at the same place stands: catalogue latitude is
+    // stored south-positive and longitude as east + 90, so 30° N 45° W is (-30, 45).
+    const struct {
+        double latitude, westLongitude;
+    } places[] = {{0, 0}, {0, 90}, {25, 270}, {-25.2, 174.7}, {30, 45}, {-89, 10}};
+    for (const auto& p : places) {
+        const double east = -p.westLongitude;
+        scene.showLandmarks({makeLandmark(1, -p.latitude, east + 90)});
+        ASSERT_EQ(scene.dotsArr.size(), 1u);
+        const scene::Vector3 dot = scene.dotsArr[0]->position();
+        expectNear(MarsScene::surfaceDirection(p.latitude, p.westLongitude), {dot.x / 8.1f, dot.y / 8.1f, dot.z / 8.1f});
+    }
+
+    const scene::Material before = *scene.planetMaterial;
+    scene.showDaylight(25, 270);  // 25° N 90° E
+    EXPECT_TRUE(scene.showsDaylight());
+    EXPECT_TRUE(scene.planetMaterial->daylight.enabled);
+    expectNear(scene.planetMaterial->daylight.towardSun, MarsScene::surfaceDirection(25, 270));
+    // The camera's light still travels with it for the dots, graticule and labels.
+    ASSERT_EQ(scene.cameraNode->childNodes().size(), 1u);
+    EXPECT_TRUE(scene.cameraNode->childNodes().front()->light);
+
+    scene.hideDaylight();
+    EXPECT_FALSE(scene.showsDaylight());
+    scene::Fingerprint a, b;
+    a.add(before);
+    b.add(*scene.planetMaterial);
+    EXPECT_EQ(a.value(), b.value());
 }
 
 TEST_F(MarsSceneTest, HighlightAndSelectionLooks)

@@ -159,10 +159,67 @@ TEST(MarsTimeCli, JsonCarriesEveryFieldAtFullPrecisionAndTheLabels) {
         "\"opportunity\": {\"sol\": \"7087\", \"time\": \"13:12\"}, "
         "\"curiosity\": {\"sol\": \"4053\", \"time\": \"23:23\"}, "
         "\"perseverance\": {\"sol\": \"1018\", \"time\": \"19:23\"}}}");
-    EXPECT_EQ(nlohmann::ordered_json::parse(r.out), expected);
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(r.out);
+    // The Sun's position follows the fields above; an independent evaluation of the formulas.
+    EXPECT_NEAR(document["subsolarLongitudeWest"].get<double>(), 43.18167927589707, 1e-7);
+    EXPECT_NEAR(document["solarDeclination"].get<double>(), 2.7599451074203323, 1e-9);
+    EXPECT_NEAR(document["heliocentricDistance"].get<double>(), 1.4806849051673214, 1e-12);
+    EXPECT_FALSE(document.contains("solarElevation"));  // only for a place
+    for (const char* key : {"subsolarLongitudeWest", "solarDeclination", "heliocentricDistance"}) document.erase(key);
+    EXPECT_EQ(document, expected);
     // The same instant as seconds since 1970, at 45 degrees east.
     const Result east = runCli({"--at", "@1704067200", "--west-longitude", "-45", "--json"}, 0);
     EXPECT_NEAR(nlohmann::json::parse(east.out)["lmst"].get<double>(), 17.234277038369, 1e-11) << east.out;
+}
+
+TEST(MarsTimeCli, SolarAtGivesTheSunsElevationAndAzimuthAtACataloguePosition) {
+    // Independent evaluations (planetocentric to planetographic with the MOLA radii first):
+    // Gale at local midnight, Olympus Mons at sunrise, Hellas at night, 2024-01-01T00:00:00Z.
+    struct Case {
+        std::vector<std::string_view> positions;  // the same place written several ways
+        double elevation, azimuth;
+    } cases[] = {
+        {{"-4.59,137.44", "4.59S, 137.44E", "4.59s,137.44e", " -4.59 , -222.56 ", "4.59 S,222.56W"},
+         -88.01617882054785, 161.75580647107122},
+        {{"18.65,-133.8", "18.65N, 133.8W", "+18.65,226.2"}, 0.3071943537711803, 87.18841163281418},
+        {{"-42.7,70", "42.7S,70E"}, -18.67801370571388, 255.75253075224265},
+    };
+    for (const Case& c : cases) {
+        for (const std::string_view position : c.positions) {
+            SCOPED_TRACE(position);
+            const Result r = runCli({"--at", "2024-01-01T00:00:00Z", "--solar-at", position, "--json"});
+            ASSERT_EQ(r.status, EXIT_OK) << r.err;
+            const auto json = nlohmann::json::parse(r.out);
+            EXPECT_NEAR(json["solarElevation"].get<double>(), c.elevation, 1e-7);
+            EXPECT_NEAR(json["solarAzimuth"].get<double>(), c.azimuth, 1e-7);
+            EXPECT_EQ(json["ls"].get<double>(), 4853.5706445282303);  // the rest as without it
+        }
+    }
+    const Result text = runCli({"--at", "2024-01-01T00:00:00Z", "--solar-at", "4.59S, 137.44E"});
+    EXPECT_EQ(text.status, EXIT_OK);
+    EXPECT_TRUE(text.out.starts_with(runCli({"--at", "2024-01-01T00:00:00Z"}).out)) << text.out;
+    EXPECT_NE(text.out.find("Subsolar      2.76° N  43.18° W  (1.4807 AU)\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Sun           elevation -88.02°  azimuth 161.76°  (4.59° S  137.44° E)\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(runCli({"--at", "2024-01-01T00:00:00Z"}).out.find("Sun"), std::string::npos);
+}
+
+TEST(MarsTimeCli, SolarAtRefusesPositionsItCannotRead) {
+    for (const std::string_view bad : {"", "4.59", "4.59;137.44", "91,0", "-90.5,0", "0,361", "0,-400",
+                                       "4.59X,137.44E", "4.59S,137.44N", "-4.59S,137.44E", "4.59S,+137.44E",
+                                       "a,b", "1,2,3", "nan,0", "0,inf", "0x1,2", "S,137E", "4.59S,E", "4.59 ,"}) {
+        const Result r = runCli({"--solar-at", bad});
+        SCOPED_TRACE(bad);
+        SCOPED_TRACE(r.err);
+        EXPECT_EQ(r.status, EXIT_USAGE);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find("--solar-at: expected LAT,LON"), std::string::npos);
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+    }
+    const Result both = runCli({"--from-msl", "0", "0", "0", "0", "--solar-at", "0,0"});
+    EXPECT_EQ(both.status, EXIT_USAGE);
+    EXPECT_NE(both.err.find("--solar-at excludes --from-msl"), std::string::npos) << both.err;
 }
 
 TEST(MarsTimeCli, FromMslGivesTheUtcInstant) {

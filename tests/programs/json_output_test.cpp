@@ -116,7 +116,15 @@ TEST_F(ToolJson, ParsesToTheSameValuesAsBefore) {
         const ProgramRun run = runCommand(commandLine(programPath(c.program), arguments));
         ASSERT_EQ(run.status, 0) << run.err;
         const Json before = Json::parse(c.output);
-        const Json now = Json::parse(lastLine(run.out));
+        Json now = Json::parse(lastLine(run.out));
+        // mars-time has since added where the Sun stands, after every field it had; those are
+        // checked against the formulas in its own tests.
+        if (c.program == "mars-time" && now.is_object() && now.contains("subsolarLongitudeWest")) {
+            for (const char* added : {"subsolarLongitudeWest", "solarDeclination", "heliocentricDistance"}) {
+                EXPECT_TRUE(now.contains(added)) << added;
+                now.erase(added);
+            }
+        }
         expectSameValues(before, now, c.kind == "float", label);
     }
 }

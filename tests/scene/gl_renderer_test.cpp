@@ -306,6 +306,40 @@ TEST_F(GLRendererTest, StarDustIsDrawnAsSprites) {
     EXPECT_GT(lit, 20);
 }
 
+TEST_F(GLRendererTest, DaylightLightsTheHalfFacingTheSunWithATerminatorAndLeavesOtherMaterialsAsTheyWere) {
+    auto g = makeGlobeScene(0, false, 20);
+    auto material = g.planet->geometry->materials.at(0);
+    const QImage reference = draw(g);
+    ASSERT_FALSE(reference.isNull());
+
+    // The Sun to the right (+X): the camera's light no longer counts for the planet.
+    material->daylight.enabled = true;
+    material->daylight.towardSun = {1, 0, 0};
+    const QImage day = draw(g);
+    fixtures::writePictures(QStringLiteral("scene-daylight"), reference, day);
+    EXPECT_GT(brightness(day, 160 + 50, 100), 150);
+    EXPECT_LT(brightness(day, 160 - 50, 100), 60);
+    EXPECT_LT(brightness(day, 160 - 50, 100), brightness(reference, 160 - 50, 100) / 4);
+    // The terminator runs down the middle: a faint warm line, brighter than the night beside it.
+    int lineRed = 0, lineBlue = 0;
+    for (int x = 156; x <= 164; ++x) {
+        if (qRed(day.pixel(x, 100)) > lineRed) lineRed = qRed(day.pixel(x, 100)), lineBlue = qBlue(day.pixel(x, 100));
+    }
+    EXPECT_GT(lineRed, qRed(day.pixel(160 - 15, 100)) + 30);
+    EXPECT_GT(lineRed, lineBlue);
+    // Night is never quite black: the disc still shows against space.
+    EXPECT_GT(brightness(day, 160 - 50, 100), brightness(day, 1, 1));
+
+    // The Sun behind the planet: the visible side is night.
+    material->daylight.towardSun = {0, 0, -1};
+    const QImage night = draw(g);
+    EXPECT_LT(brightness(night, 160, 100), 60);
+
+    // Off again: exactly the picture without it.
+    material->daylight.enabled = false;
+    EXPECT_EQ(draw(g), reference);
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);

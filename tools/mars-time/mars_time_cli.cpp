@@ -1,9 +1,13 @@
 #include "mars_time_cli.h"
 
 #include "instant_text.h"
+#include "position_text.h"
 
+#include "marstime/mars_ellipsoid.h"
 #include "marstime/mars_time_conversion.h"
 #include "marstime/rover_labels.h"
+#include "marstime/solar_angles.h"
+#include "marstime/sun_position.h"
 #include "marstime/utc_calendar.h"
 
 #include "platform/commandline/cli_command_line.h"
@@ -26,7 +30,7 @@ namespace {
 constexpr const char* DESCRIPTION =
     "Shows the sol and local time of Opportunity, Curiosity and Perseverance and the\n"
     "Coordinated Mars Time (MTC), now or at TIME; or, with --from-msl, the UTC time of a\n"
-    "Curiosity local mean solar time.";
+    "Curiosity local mean solar time. --solar-at adds where a place sees the Sun.";
 
 struct UsageError {
     std::string message;
@@ -65,6 +69,17 @@ std::variant<double, UsageError> parseWestLongitude(std::string_view text) {
     if (!degrees || *degrees < -360 || *degrees > 360)
         return UsageError{fmt::format("expected degrees west from -360 to 360, got \"{}\"", text)};
     return *degrees;
+}
+
+std::variant<SurfacePosition, UsageError> parseSolarAt(std::string_view text) {
+    const auto position = parsePositionText(text);
+    if (!position) {
+        return UsageError{fmt::format(
+            "expected LAT,LON in degrees (planetocentric latitude north -90 to 90, east longitude "
+            "-360 to 360) like 4.59,137.44 or 4.59S, 137.44E, got \"{}\"",
+            text)};
+    }
+    return *position;
 }
 
 std::variant<CuriosityTime, UsageError> parseCuriosityTime(const std::vector<std::string>& values) {
@@ -107,14 +122,26 @@ nlohmann::ordered_json labelJson(const SolLabel& label) {
     return {{"sol", label.sol}, {"time", label.time}};
 }
 
+// "4.59° S  137.44° E" of a catalogue position.
+std::string positionText(const SurfacePosition& p) {
+    return fmt::format("{}° {}  {}° {}", std::fabs(p.latitude), p.latitude < 0 ? 'S' : 'N',
+                       std::fabs(p.eastLongitude), p.eastLongitude < 0 ? 'W' : 'E');
+}
+
 void printMarsTime(std::FILE* out, double date, const std::optional<double>& westLongitude,
-                   bool json) {
+                   const std::optional<SurfacePosition>& solarAt, bool json) {
     const MarsTime t = MarsTimeConversion::getMarsTime(date, westLongitude.value_or(0));
+    const SunPosition sun = sunPosition(t);
+    std::optional<SolarAngles> angles;
+    if (solarAt) {
+        // The solar formulas count latitude along the surface normal, the catalogue at the centre.
+        angles = solarAngles(sun, planetographicLatitude(solarAt->latitude), -solarAt->eastLongitude);
+    }
     const SolLabel opportunity = opportunityLabel(date);
     const SolLabel curiosity = curiosityLabel(date);
     const SolLabel perseverance = perseveranceLabel(date);
     if (json) {
-        const nlohmann::ordered_json document = {
+        nlohmann::ordered_json document = {
             {"jdut", t.jdut},
             {"tt_utc_diff", t.tt_utc_diff},
             {"jdtt", t.jdtt},
@@ -133,7 +160,14 @@ void printMarsTime(std::FILE* out, double date, const std::optional<double>& wes
              {{"opportunity", labelJson(opportunity)},
               {"curiosity", labelJson(curiosity)},
               {"perseverance", labelJson(perseverance)}}},
+            {"subsolarLongitudeWest", sun.subsolarLongitudeWest},
+            {"solarDeclination", sun.declination},
+            {"heliocentricDistance", sun.heliocentricDistance},
         };
+        if (angles) {
+            document["solarElevation"] = angles->elevation;
+            document["solarAzimuth"] = angles->azimuth;
+        }
         fmt::print(out, "{}\n", document.dump());
         return;
     }
@@ -144,6 +178,12 @@ void printMarsTime(std::FILE* out, double date, const std::optional<double>& wes
     if (westLongitude) {
         fmt::print(out, "LMST          {}  ({}° W)\n", clockText(t.lmst), *westLongitude);
         fmt::print(out, "LTST          {}  ({}° W)\n", clockText(t.ltst), *westLongitude);
+    }
+    if (angles) {
+        fmt::print(out, "Subsolar      {:.2f}° {}  {:.2f}° W  ({:.4f} AU)\n", std::fabs(sun.declination),
+                   sun.declination < 0 ? 'S' : 'N', sun.subsolarLongitudeWest, sun.heliocentricDistance);
+        fmt::print(out, "Sun           elevation {:.2f}°  azimuth {:.2f}°  ({})\n", angles->elevation,
+                   angles->azimuth, positionText(*solarAt));
     }
 }
 
@@ -168,7 +208,7 @@ int printUtcOfCuriosityTime(std::FILE* out, std::FILE* err, const CuriosityTime&
 
 int run(std::span<const std::string_view> arguments, double now, std::FILE* out, std::FILE* err) {
     const auto app = platform::commandline::makeApp("mars-time", DESCRIPTION);
-    std::string at, westLongitude;
+    std::string at, westLongitude, solarAt;
     std::vector<std::string> fromMsl;
     bool json = false;
     CLI::Option* atOption =
@@ -180,11 +220,17 @@ int run(std::span<const std::string_view> arguments, double now, std::FILE* out,
                         "Also show the local mean and true solar time there (degrees west, -360 to 360; default 0)")
             ->type_name("DEGREES")
             ->check(checkedBy(parseWestLongitude, ""));
+    CLI::Option* solarAtOption =
+        app->add_option("--solar-at", solarAt,
+                        "Also show the Sun's elevation and azimuth at a place (planetocentric latitude north, east longitude, degrees: 4.59,137.44 or 4.59S, 137.44E)")
+            ->type_name("LAT,LON")
+            ->check(checkedBy(parseSolarAt, ""));
     app->add_option("--from-msl", fromMsl, "The UTC time of a Curiosity local mean solar time")
         ->type_name("SOL HOURS MINUTES SECONDS")
         ->expected(4)
         ->excludes(atOption)
-        ->excludes(longitudeOption);
+        ->excludes(longitudeOption)
+        ->excludes(solarAtOption);
     app->add_flag("--json", json, "Print one JSON object (full precision)");
 
     if (const auto status = platform::commandline::parse(
@@ -200,9 +246,11 @@ int run(std::span<const std::string_view> arguments, double now, std::FILE* out,
     const double date = at.empty() ? now : std::get<double>(parseInstant(at));
     std::optional<double> west;
     if (!westLongitude.empty()) west = std::get<double>(parseWestLongitude(westLongitude));
+    std::optional<SurfacePosition> place;
+    if (!solarAt.empty()) place = std::get<SurfacePosition>(parseSolarAt(solarAt));
     // Library diagnostics go straight to standard output; keep the results after them.
     std::fflush(stdout);
-    printMarsTime(out, date, west, json);
+    printMarsTime(out, date, west, place, json);
     std::fflush(out);
     return EXIT_OK;
 }

@@ -129,6 +129,14 @@ void Fingerprint::add(const Material& m) {
     add(m.transparency);
     add(std::uint64_t(m.doubleSided) | std::uint64_t(m.writesToDepthBuffer) << 1 | std::uint64_t(m.readsFromDepthBuffer) << 2 |
         std::uint64_t(m.lightingModel) << 8);
+    if (const Daylight& d = m.daylight; d.enabled) {
+        add(d.towardSun);
+        add(d.sunStrength);
+        add(d.twilightWidth);
+        add(d.twilightGlow);
+        add(d.nightLevel);
+        addBytes(&d.terminatorColor, sizeof d.terminatorColor);
+    }
 }
 
 std::uint64_t Fingerprint::value() const {

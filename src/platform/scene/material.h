@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "platform/scene/color.h"
+#include "platform/scene/daylight.h"
 #include "platform/scene/image.h"
 
 namespace scene {
@@ -58,6 +59,9 @@ public:
     LightingModel lightingModel = LightingModel::blinn;
     bool writesToDepthBuffer = true;
     bool readsFromDepthBuffer = true;
+    // Lit by the Sun with a night side instead of by the scene's lights (daylight.h); off by
+    // default.
+    Daylight daylight;
 
     // True when the renderer sorts it with the transparent geometry (drawn back to front after
     // the opaque): transparency below 1, or a diffuse colour with alpha below 1. Transparent

@@ -117,6 +117,7 @@ BatchBounds batchBounds(const std::vector<BatchItem>& items) {
 std::string batchKey(const Material& m) {
     if (!m.diffuse.image() || m.diffuse.intensity != 1) return "";
     if (!m.normal.isEmpty() || m.specular.image() || m.emission.image()) return "";
+    if (m.daylight.enabled) return "";  // one planet: nothing to batch with
     return std::to_string(int(m.lightingModel)) + "|" + std::to_string(m.transparency) + "|" + std::to_string(m.doubleSided) + "|" +
            std::to_string(m.shininess) + "|" + colorKey(m.specular) + "|" + std::to_string(m.specular.intensity) + "|" +
            colorKey(m.emission) + "|" + std::to_string(m.emission.intensity) + "|" + std::to_string(int(m.diffuse.wrapS)) +

@@ -118,6 +118,7 @@ enum MeshFeature : unsigned {
     featureNormalMap = 1u << 5,
     featureAlphaDiscard = 1u << 6,
     featureSprite = 1u << 7,
+    featureDaylight = 1u << 8,
 };
 
 // What a material needs of the mesh program: its lighting model in the low two bits, then the
@@ -133,6 +134,7 @@ unsigned meshProgramKey(const Material& m, bool batch, bool sprite) {
     if (m.specular.image()) key |= featureSpecularMap;
     if (m.normal.image()) key |= featureNormalMap;
     if (!m.isSolid()) key |= featureAlphaDiscard;
+    if (m.daylight.enabled && m.lightingModel != LightingModel::constant) key |= featureDaylight;
     return key;
 }
 
@@ -312,6 +314,7 @@ Program* GLRenderer::Impl::meshProgram(unsigned key, std::string* error) {
     if (key & featureNormalMap) defines += "#define NORMAL_MAP\n";
     if (key & featureAlphaDiscard) defines += "#define ALPHA_DISCARD\n";
     if (key & featureSprite) defines += "#define SPRITE\n";
+    if (key & featureDaylight) defines += "#define DAYLIGHT\n";
     const std::string vs = defines + gl::meshVertexShader, fs = defines + gl::meshFragmentShader;
     std::string reason;
     p.id = compile(vs.c_str(), fs.c_str(), &reason);
@@ -1166,6 +1169,16 @@ void GLRenderer::Impl::drawGeometry(const FramePlan& plan, FrameStatistics& stat
         f->glUniform1f(program["uShininess"], m.shininess);
         f->glUniform1f(program["uTransparency"], m.transparency);
         f->glUniform1f(program["uNormalIntensity"], m.normal.intensity);
+        if (const Daylight& d = m.daylight; d.enabled) {
+            const Vector3 toward = normalize(d.towardSun);
+            f->glUniform3f(program["uTowardSun"], toward.x, toward.y, toward.z);
+            f->glUniform3f(program["uSunColor"], d.sunStrength, d.sunStrength, d.sunStrength);
+            f->glUniform1f(program["uTwilightWidth"], std::max(d.twilightWidth, 1e-4f));
+            f->glUniform1f(program["uTwilightGlow"], d.twilightGlow);
+            f->glUniform1f(program["uNightLevel"], d.nightLevel);
+            const Color line = linear(d.terminatorColor);
+            f->glUniform4f(program["uTerminator"], line.r, line.g, line.b, d.terminatorColor.a);
+        }
         if (batch) {
             f->glActiveTexture(GL_TEXTURE3);
             f->glBindTexture(GL_TEXTURE_2D_ARRAY, batch->textureArray);

@@ -87,6 +87,14 @@ uniform vec3 uLightDirection[4];  // the way the light travels
 uniform vec3 uLightColor[4];
 uniform vec3 uAmbient;
 uniform bool uWireframe;
+#ifdef DAYLIGHT
+uniform vec3 uTowardSun;       // world space, unit
+uniform vec3 uSunColor;
+uniform float uTwilightWidth;  // half the band, in the sine of the Sun's elevation
+uniform float uTwilightGlow;
+uniform float uNightLevel;
+uniform vec4 uTerminator;      // linear colour, alpha its strength
+#endif
 
 vec3 linearToSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
@@ -118,6 +126,11 @@ void main() {
     vec3 n = normalize(vNormal);
 #endif
     if (!gl_FrontFacing) n = -n;
+#ifdef DAYLIGHT
+    // The Sun's height over the smooth sphere decides day and night, so that the normal map's
+    // slopes shade the day side but never light up the night.
+    float sunHeight = dot(n, uTowardSun);
+#endif
 #ifdef NORMAL_MAP
     vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
     if (dot(t, t) > 1e-12) {
@@ -132,6 +145,21 @@ void main() {
     vec3 diffuseLight = uAmbient;
     vec3 specularLight = vec3(0.0);
     float shininess = max(uShininess, 0.01);
+#ifdef DAYLIGHT
+    float day = smoothstep(-uTwilightWidth, uTwilightWidth, sunHeight);
+    float sunNdl = max(dot(n, uTowardSun), 0.0);
+    diffuseLight += vec3(uNightLevel) + uSunColor * (sunNdl + uTwilightGlow) * day;
+#if LIGHTING != 2
+    if (sunNdl > 0.0 && day > 0.0) {
+#if LIGHTING == 0
+        float s = max(dot(reflect(-uTowardSun, n), v), 0.0);
+#else
+        float s = max(dot(n, normalize(uTowardSun + v)), 0.0);
+#endif
+        specularLight += uSunColor * pow(s, shininess) * day;
+    }
+#endif
+#else
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l = -uLightDirection[i];
         float ndl = max(dot(n, l), 0.0);
@@ -147,11 +175,17 @@ void main() {
         }
 #endif
     }
+#endif
     vec4 specular = uSpecular;
 #ifdef SPECULAR_MAP
     specular *= texture(uSpecularMap, vTexcoord);
 #endif
     color = base.rgb * diffuseLight + specular.rgb * specular.a * specularLight;
+#ifdef DAYLIGHT
+    // A line about a pixel and a half wide, whatever the zoom: measured in screen derivatives.
+    float line = 1.0 - smoothstep(0.0, 1.5 * fwidth(sunHeight), abs(sunHeight));
+    color = mix(color, uTerminator.rgb, uTerminator.a * line);
+#endif
 #endif
     color += uEmission;
     if (uWireframe) color = vec3(1.0);
