@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "marstime/mars_ellipsoid.h"
 #include "marstime/mars_time_conversion.h"
 #include "marstime/mission_registry.h"
 #include "marstime/rover_labels.h"
+#include "marstime/solar_angles.h"
+#include "marstime/sun_position.h"
 
 namespace globe {
 namespace {
@@ -57,10 +60,13 @@ double localTrueSolarTime(const RoverSite& site, double instant)
     return wrapped < 0 ? wrapped + 24.0 : wrapped;
 }
 
-bool sunIsUp(const RoverSite& site, double instant)
+double solarElevation(const RoverSite& site, double instant)
 {
-    const double ltst = localTrueSolarTime(site, instant);
-    return ltst >= 6.0 && ltst < 18.0;
+    const double westLongitude = std::fmod(360.0 - site.eastLongitudeDeg, 360.0);
+    const marstime::SunPosition sun = marstime::sunPosition(marstime::MarsTimeConversion::getMarsTime(instant, westLongitude));
+    return marstime::solarAngles(sun, marstime::planetographicLatitude(site.latitudeDeg), westLongitude).elevation;
 }
+
+bool sunIsUp(const RoverSite& site, double instant) { return solarElevation(site, instant) > 0; }
 
 }  // namespace globe

@@ -24,11 +24,11 @@ std::string roverHoverText(const RoverSite& site, double instant);
 // Local true solar time at the site (hours, 0 … 24).
 double localTrueSolarTime(const RoverSite& site, double instant);
 
-// Whether the Sun is above the horizon at the site. For now from the local true solar time
-// alone (up from 06:00 to 18:00), which ignores the season's day length and is off by up to
-// about an hour at the sites' latitudes. The one place to switch to the solar elevation once the
-// Mars time subsystem has it: marstime::solarAngles(marstime::sunPosition(time),
-// marstime::planetographicLatitude(latitude), 360 − east longitude).elevation > 0.
+// The Sun's elevation at the site (degrees above the horizon, −90 … 90), from the Sun's position
+// of the instant and the site's planetographic latitude.
+double solarElevation(const RoverSite& site, double instant);
+
+// Whether the Sun's centre is above the site's horizon.
 bool sunIsUp(const RoverSite& site, double instant);
 
 }  // namespace globe

@@ -86,7 +86,11 @@ TEST(RoverSiteClock, SunIsUpThroughTheLocalDay)
         const double ltst = localTrueSolarTime(gale, t);
         ASSERT_GE(ltst, 0);
         ASSERT_LT(ltst, 24);
-        EXPECT_EQ(sunIsUp(gale, t), ltst >= 6 && ltst < 18) << ltst;
+        // Near the equator the Sun rises about 06:00 and sets about 18:00 local solar time;
+        // away from those hours the two must agree.
+        if (std::abs(ltst - 6) > 1 && std::abs(ltst - 18) > 1) EXPECT_EQ(sunIsUp(gale, t), ltst > 6 && ltst < 18) << ltst;
+        EXPECT_EQ(sunIsUp(gale, t), solarElevation(gale, t) > 0);
+        if (std::abs(ltst - 12) < 0.5) EXPECT_GT(solarElevation(gale, t), 50) << ltst;
         up += sunIsUp(gale, t);
     }
     EXPECT_NEAR(up, 24, 2);
