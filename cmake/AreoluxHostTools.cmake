@@ -4,7 +4,7 @@
 # pictures take hours (every copy libvips' workers make is checked and reported as a race before
 # the suppression drops it), and address-sanitized several times as long as plain.
 
-set(AREOLUX_HOST_TOOLS landmark-pictures mars-grids moon-models)
+set(AREOLUX_HOST_TOOLS landmark-pictures moon-models)
 
 if(AREOLUX_SANITIZE)
   include(ExternalProject)
