@@ -195,7 +195,8 @@ TEST_P(ReadoutWindow, RoverSitesShowTheirSolAndOpenInTheInspector)
     ASSERT_EQ(coordinator->roverSites().size(), 4u);
     EXPECT_TRUE(item->isChecked());
 
-    const auto& sites = coordinator->roverSites();
+    // A copy: turning the sites off and on again replaces the coordinator's list.
+    const std::vector<RoverSite> sites = coordinator->roverSites();
     const auto curiosity = std::find_if(sites.begin(), sites.end(), [](const RoverSite& s) { return s.rover == "Curiosity"; });
     ASSERT_NE(curiosity, sites.end());
     const long position = long(curiosity - sites.begin());

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -81,15 +82,24 @@ protected:
     }
 
     // Waits until half a second passes without a frame step.
+    // Waits until no frame has started for 500 ms, or for twice the longest gap between frames
+    // seen meanwhile if that is longer: under the sanitizers one frame can take longer than
+    // 500 ms, and a gap within a running animation must not pass for its end.
     bool settle(int ms)
     {
-        QElapsedTimer clock;
+        QElapsedTimer clock, sinceFrame;
         clock.start();
-        int before = -1;
-        while (before != delegate.calls) {
+        sinceFrame.start();
+        qint64 longestGap = 0;
+        int seen = delegate.calls;
+        while (sinceFrame.elapsed() < std::max<qint64>(500, 2 * longestGap)) {
             if (clock.elapsed() > ms) return false;
-            before = delegate.calls;
-            idle(500);
+            idle(20);
+            if (delegate.calls != seen) {
+                longestGap = std::max(longestGap, sinceFrame.elapsed());
+                seen = delegate.calls;
+                sinceFrame.restart();
+            }
         }
         return true;
     }
@@ -184,7 +194,8 @@ TEST_F(GlobeViewTest, PicksAndSceneEditsDuringASpinStayConsistent)
     clock.start();
     int picks = 0, edits = 0;
     const int framesBefore = delegate.calls;
-    while (clock.elapsed() < 4000) {
+    // Four seconds, or longer until 21 frames have been drawn where frames are slow (sanitizers).
+    while (clock.elapsed() < 4000 || (delegate.calls - framesBefore <= 20 && clock.elapsed() < 60000)) {
         // A pointer hovering over the globe, as fast as mouse moves come.
         const double x = 200 + 50 * std::sin(picks * 0.7), y = 125 + 35 * std::cos(picks * 0.3);
         const long index = coordinator->landmarkIndexAt(x, y);
