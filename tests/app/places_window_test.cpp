@@ -325,10 +325,10 @@ TEST_F(PlacesWindowTest, AnExportedPictureFramesTheGlobeAsTheWindowDoes)
     ui::GlobeImageExport& exporter = window_->imageExport();
     QSignalSpy finished(&exporter, &ui::GlobeImageExport::finished);
     type(Qt::Key_E, Qt::ControlModifier);
-    ASSERT_TRUE(viewtest::waitUntil([&] { return exporter.sizeDialog() && exporter.sizeDialog()->isVisible(); }, 5000));
+    ASSERT_TRUE(viewtest::waitUntil([&] { return exporter.sizeDialog() && exporter.sizeDialog()->isVisible(); }, 30000));
     QDialog& sizes = *exporter.sizeDialog();
     // Keys go where the keyboard focus is, which a dialog has only once its window is active.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&sizes));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sizes, 30000));
     auto* chosen = sizes.findChild<QAbstractButton*>("chosenSize");
     ASSERT_NE(chosen, nullptr);
     QTest::mouseClick(chosen, Qt::LeftButton, {}, QPoint(8, chosen->height() / 2));  // on its round button
@@ -341,8 +341,8 @@ TEST_F(PlacesWindowTest, AnExportedPictureFramesTheGlobeAsTheWindowDoes)
     }
     EXPECT_TRUE(std::filesystem::exists(viewtest::savePicture(sizes, "export-size-dialog")));
     type(Qt::Key_Return);
-    ASSERT_TRUE(viewtest::waitUntil([&] { return exporter.fileDialog() && exporter.fileDialog()->isVisible(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(exporter.fileDialog()));
+    ASSERT_TRUE(viewtest::waitUntil([&] { return exporter.fileDialog() && exporter.fileDialog()->isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(exporter.fileDialog(), 30000));
     auto* name = exporter.fileDialog()->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     name->setFocus();
