@@ -19,21 +19,28 @@ inline double processSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
+// The middle of the values (the upper one of an even count), 0 for none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Counters: each frame's median process CPU in ms (bare, globe, labels), the globe's and the
 // labelled globe's as multiples of the bare planet's, and each frame's draw calls.
 inline void reportFrameRatios(benchmark::State& state, std::vector<double> (&cpuMs)[3], const int (&drawCalls)[3])
 {
-    double median[3] = {};
+    double middle[3] = {};
     for (int i = 0; i < 3; ++i) {
         if (cpuMs[i].empty()) return;
-        std::sort(cpuMs[i].begin(), cpuMs[i].end());
-        median[i] = cpuMs[i][cpuMs[i].size() / 2];
+        middle[i] = median(cpuMs[i]);
     }
-    state.counters["bareCpuMs"] = median[0];
-    state.counters["globeCpuMs"] = median[1];
-    state.counters["labelsCpuMs"] = median[2];
-    state.counters["globeRatio"] = median[1] / median[0];
-    state.counters["labelsRatio"] = median[2] / median[0];
+    state.counters["bareCpuMs"] = middle[0];
+    state.counters["globeCpuMs"] = middle[1];
+    state.counters["labelsCpuMs"] = middle[2];
+    state.counters["globeRatio"] = middle[1] / middle[0];
+    state.counters["labelsRatio"] = middle[2] / middle[0];
     state.counters["bareDraws"] = drawCalls[0];
     state.counters["globeDraws"] = drawCalls[1];
     state.counters["labelsDraws"] = drawCalls[2];

@@ -5,7 +5,6 @@
 
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,13 +18,6 @@
 #include "platform/scene/gl/offscreen.h"
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Counters: the median process CPU of a frame without and with daylight (ms), their ratio, and
 // the draw calls of each.
@@ -72,7 +64,7 @@ void BM_DaylightFramesSideBySide(benchmark::State& state)
             drawCalls[i] = gl.lastFrameStatistics().drawCalls;
         }
     }
-    const double off = median(cpuMs[0]), on = median(cpuMs[1]);
+    const double off = bench::median(cpuMs[0]), on = bench::median(cpuMs[1]);
     state.counters["offCpuMs"] = off;
     state.counters["daylightCpuMs"] = on;
     state.counters["daylightRatio"] = off > 0 ? on / off : 0;

@@ -10,6 +10,7 @@
 #include "platform/resources/resource_directory.h"
 #include "platform/ui/text_style.h"
 #include "ui/landmark_picture.h"
+#include "ui/rover_site_page.h"
 #include "ui/shared_colors.h"
 
 namespace ui {
@@ -43,6 +44,18 @@ void refreshOnSelectionChange(QObject& receiver, globe::SceneCoordinator& coordi
 {
     QObject::connect(&coordinator, &globe::SceneCoordinator::selectedLandmarkChanged, &receiver, refresh);
     QObject::connect(&coordinator, &globe::SceneCoordinator::selectedLandmarkIndexChanged, &receiver, refresh);
+    QObject::connect(&coordinator, &globe::SceneCoordinator::selectedRoverSiteChanged, &receiver, refresh);
+}
+
+bool showInspectorPage(const globe::SceneCoordinator& coordinator, bool noLandmark, RoverSitePage& roverPage,
+                       QWidget& emptyPage, QWidget& detailsPage)
+{
+    const std::optional<RoverSite>& site = coordinator.selectedRoverSite();
+    roverPage.setSite(site);
+    roverPage.setVisible(site.has_value());
+    emptyPage.setVisible(noLandmark && !site);
+    detailsPage.setVisible(!noLandmark && !site);
+    return !noLandmark && !site;
 }
 
 void openPictureOnClick(LandmarkPicture& picture, PicturePreviewLink& link, const globe::SceneCoordinator& coordinator)

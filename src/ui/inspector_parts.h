@@ -1,7 +1,7 @@
 #pragma once
 // What the side inspector and the inspector popover share: the picture name rule, the copy
-// action, the picture preview with its document, the description text with its "Copy" menu, the
-// type-and-location row and the divider.
+// action, the choice of page, the picture preview with its document, the description text with
+// its "Copy" menu, the type-and-location row and the divider.
 
 #include <functional>
 #include <optional>
@@ -34,8 +34,16 @@ void showSelectedTexts(const globe::SceneCoordinator& coordinator, TypeLocationR
                        QLabel& description);
 
 // Calls `refresh` (in `receiver`'s thread and lifetime) whenever the coordinator's selected
-// landmark or selected landmark index changes.
+// landmark, selected landmark index or selected rover site changes.
 void refreshOnSelectionChange(QObject& receiver, globe::SceneCoordinator& coordinator, std::function<void()> refresh);
+
+class RoverSitePage;
+
+// Chooses an inspector's page: the rover site chosen on the globe takes the place of the
+// landmark (the rover page is given the site); without either, the empty page. Returns whether
+// the landmark details page is shown, whose texts are then the caller's to fill.
+bool showInspectorPage(const globe::SceneCoordinator& coordinator, bool noLandmark, RoverSitePage& roverPage,
+                       QWidget& emptyPage, QWidget& detailsPage);
 
 class LandmarkPicture;
 class PicturePreviewLink;

@@ -76,7 +76,6 @@ InspectorView::InspectorView(globe::SceneCoordinator& coordinator, platform::ui:
     openPictureOnClick(*picture_, *preview_, coordinator_);
     roverPage_ = new RoverSitePage(this);
     layout->addWidget(roverPage_, 1);
-    connect(&coordinator_, &globe::SceneCoordinator::selectedRoverSiteChanged, this, [this] { refresh(); });
 
     refreshOnSelectionChange(*this, coordinator_, [this] { refresh(); });
     selectionSubscription_ = selectionLandmark_.observe([this](const auto&) { refresh(); });
@@ -89,13 +88,7 @@ const std::optional<QString>& InspectorView::documentUrl() const { return previe
 
 void InspectorView::refresh()
 {
-    const std::optional<RoverSite>& site = coordinator_.selectedRoverSite();
-    roverPage_->setSite(site);
-    roverPage_->setVisible(site.has_value());
-    const bool empty = showsEmptyState();
-    emptyPage_->setVisible(empty && !site);
-    detailsPage_->setVisible(!empty && !site);
-    if (empty || site) return;
+    if (!showInspectorPage(coordinator_, showsEmptyState(), *roverPage_, *emptyPage_, *detailsPage_)) return;
 
     const std::optional<std::string> name = inspectorPictureName(coordinator_);
     picture_->setPictureName(name);

@@ -2,8 +2,8 @@
 // The landmark inspector as a side panel beside the globe (on regular × regular windows).
 //
 // While a rover landing site is selected on the globe it shows that site (RoverSitePage).
-// Otherwise, without a list selection it shows the "Empty selection" placeholder. With one, from top to
-// bottom: the picture (a button that opens the full-size picture in the file preview), the
+// Otherwise, without a list selection it shows the "Empty selection" placeholder. With one, from
+// top to bottom: the picture (a button that opens the full-size picture in the file preview), the
 // feature type and location, a divider, the feature name, and the long description in a scroll
 // view, with "Copy" in its context menu. The texts and the picture come from the coordinator's
 // selected landmark; the view follows the coordinator and the bindings as they change.

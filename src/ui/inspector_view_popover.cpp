@@ -98,7 +98,6 @@ InspectorViewPopover::InspectorViewPopover(globe::SceneCoordinator& coordinator,
     // A rover site chosen on the globe takes the place of the landmark.
     roverPage_ = new RoverSitePage(this);
     layout->addWidget(roverPage_, 1);
-    connect(&coordinator_, &globe::SceneCoordinator::selectedRoverSiteChanged, this, [this] { refresh(); });
 
     refreshOnSelectionChange(*this, coordinator_, [this] { refresh(); });
     refresh();
@@ -131,13 +130,7 @@ const std::optional<QString>& InspectorViewPopover::documentUrl() const { return
 
 void InspectorViewPopover::refresh()
 {
-    const std::optional<RoverSite>& site = coordinator_.selectedRoverSite();
-    roverPage_->setSite(site);
-    roverPage_->setVisible(site.has_value());
-    const bool empty = showsEmptyState();
-    emptyState_->setVisible(empty && !site);
-    detailsPage_->setVisible(!empty && !site);
-    if (empty || site) return;
+    if (!showInspectorPage(coordinator_, showsEmptyState(), *roverPage_, *emptyState_, *detailsPage_)) return;
 
     const std::optional<std::string> name = inspectorPictureName(coordinator_);
     headerPicture_->setPictureName(name);
