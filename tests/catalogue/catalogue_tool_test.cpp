@@ -19,12 +19,24 @@ ProgramRun run(const std::vector<std::string>& args) {
 nlohmann::json json(const ProgramRun& r) { return nlohmann::json::parse(r.out); }
 
 TEST(CatalogueTool, ParsesPositionsIncludingTextsThatStartWithAMinus) {
-    EXPECT_EQ(json(run({"parse-location", "12.3N, 45.6E"})),
-              nlohmann::json::parse(R"({"latitude": -12.300000190734863, "longitude": 135.59999847412109})"));
-    ProgramRun minus = run({"parse-location", "-12.3, 45.6"});
-    EXPECT_EQ(minus.status, 0);
-    EXPECT_EQ(json(minus), nlohmann::json::parse(R"({"latitude": -12.300000190734863, "longitude": 45.599998474121094})"));
-    EXPECT_EQ(json(run({"parse-location", "12.3N"})), nlohmann::json::parse(R"({"malformed": true})"));
+    // A position text is an argument whatever its first character; the answers are the tool's
+    // before its command line moved to CLI11.
+    struct Case { std::vector<std::string> arguments; const char* answer; };
+    const Case cases[] = {
+        {{"parse-location", "12.3N, 45.6E"}, R"({"latitude": -12.300000190734863, "longitude": 135.59999847412109})"},
+        {{"parse-location", "-12.3, 45.6"}, R"({"latitude": -12.300000190734863, "longitude": 45.599998474121094})"},
+        {{"parse-location", "-.5, -.5"}, R"({"latitude": -0.5, "longitude": -0.5})"},
+        {{"parse-location", "--12.3, 45.6"}, R"({"latitude": 0, "longitude": 45.599998474121094})"},
+        {{"parse-location", "-+12.3, 45.6"}, R"({"latitude": 0, "longitude": 45.599998474121094})"},
+        {{"parse-location", "--", "-x"}, R"({"malformed": true})"},
+        {{"parse-location", "12.3N"}, R"({"malformed": true})"},
+        {{"parse-location", ""}, R"({"malformed": true})"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = run(c.arguments);
+        EXPECT_EQ(r.status, 0) << c.arguments.back() << ": " << r.err;
+        EXPECT_EQ(json(r), nlohmann::json::parse(c.answer)) << c.arguments.back();
+    }
 }
 
 TEST(CatalogueTool, DumpsTheShippedCatalogueAsOneJsonLine) {
@@ -64,6 +76,8 @@ TEST(CatalogueTool, SearchPrintsTheRankedResultsAsJson) {
     EXPECT_EQ(qahira.out, R"([{"index":34,"feature":"Al-Qahira Vallis","type":"Vallis","category":"valles","score":80}])" "\n");
     EXPECT_EQ(run({"search", "--limit", "1", "jorn"}).out,
               R"([{"index":867,"feature":"Jörn","type":"Crater","category":"craters","score":100}])" "\n");
+    EXPECT_EQ(run({"search", "-jorn", "--limit", "1"}).out, run({"search", "jorn", "--limit", "1"}).out)
+        << "a text that starts with a dash is still the text";
 
     ProgramRun mari = run({"search", "mari", "--limit", "5"});
     EXPECT_EQ(mari.out.rfind(R"([{"index":1109,"feature":"Mari","type":"Crater","category":"craters","score":100},)", 0), 0u);

@@ -54,6 +54,7 @@ TEST(Uq3dExport, MathSelectors) {
         {"ortho:right:bottom:top:near:far:zoom:orientation: -1 1 -1 1 1 10 1 4",
          "[0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0]\n"},
         {"UQ3DDegreesToRadians 180", "3.1415927\n"},
+        {"modAngle: -.5", "359.5\n"},  // an argument that starts with a dash is a value
     };
     for (const Case& c : cases) {
         const ProgramRun run = runExport(std::string("math ") + c.arguments);

@@ -92,7 +92,8 @@ TEST(MarsTimeCli, BadArgumentsGetOneLineNamingTheArgumentAndStatusTwo) {
         {{"--west-longitude", "east"}, "--west-longitude: expected degrees"},
         {{"--west-longitude", "400"}, "--west-longitude: expected degrees"},
         {{"--west-longitude", "0x10"}, "--west-longitude: expected degrees"},
-        {{"--from-msl", "1", "2", "3"}, "--from-msl: At least 4 required"},
+        {{"--from-msl", "1", "2", "3"}, "--from-msl: 4 required"},
+        {{"--from-msl", "1", "-.5", "0", "0"}, "--from-msl: HOURS must be an integer, got \"-.5\""},
         {{"--from-msl", "x", "0", "0", "0"}, "--from-msl: SOL must be an integer, got \"x\""},
         {{"--from-msl", "99999999999", "0", "0", "0"}, "--from-msl: SOL"},
         {{"--from-msl", "1", "1.5", "0", "0"}, "--from-msl: HOURS"},
@@ -121,7 +122,8 @@ TEST(MarsTimeCli, NegativeNumbersAreValuesNotOptions) {
          {std::vector<std::string_view>{"--west-longitude", "-45"},
           {"--from-msl", "-35", "0", "0", "0"},
           {"--from-msl", "10", "-1", "+30", "-0.5"},
-          {"--at", "@-86400", "--west-longitude", "-0.5"}}) {
+          {"--at", "@-86400", "--west-longitude", "-0.5"},
+          {"--west-longitude", "-.5", "--solar-at", "-.5, -.5"}}) {
         const Result r = runCli(arguments);
         EXPECT_EQ(r.status, EXIT_OK) << r.err;
         EXPECT_TRUE(r.err.empty());

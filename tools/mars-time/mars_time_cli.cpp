@@ -227,7 +227,8 @@ int run(std::span<const std::string_view> arguments, double now, std::FILE* out,
             ->check(checkedBy(parseSolarAt, ""));
     app->add_option("--from-msl", fromMsl, "The UTC time of a Curiosity local mean solar time")
         ->type_name("SOL HOURS MINUTES SECONDS")
-        ->expected(4)
+        ->type_size(4)  // four values, whatever they look like ("-.5" too): the checks below name the bad one
+        ->expected(1)
         ->excludes(atOption)
         ->excludes(longitudeOption)
         ->excludes(solarAtOption);
