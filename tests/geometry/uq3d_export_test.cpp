@@ -47,20 +47,29 @@ TEST(Uq3dExport, MathSelectors) {
         {"angleFromPoint: -1 0", "270.0\n"},
         {"angleBetweenVectorA:vectorB: 0 1 0 1 0 0", "90.0\n"},
         {"intersectLinesPointA:pointB:pointC:pointD: 0 0 2 2 0 2 2 0", "[1.0,1.0]\n"},
-        {"UQMath.intersectLinesPointA:pointB:pointC:pointD: 0 0 2 0 0 1 2 1", "[null,null]\n"},  // JSON has no infinity
+        // Numbers JSON has no word for print as JavaScript writes them, as they always have.
+        {"UQMath.intersectLinesPointA:pointB:pointC:pointD: 0 0 2 0 0 1 2 1", "[Infinity,Infinity]\n"},
+        {"UQMath.intersectLinesPointA:pointB:pointC:pointD: -1 -1 1 1 -1 1 1 -1", "[0.0,0.0]\n"},
+        {"UQ3DDegreesToRadians -inf", "-Infinity\n"},
+        {"UQ3DDegreesToRadians nan", "NaN\n"},
+        {"vectorFromTheta:phi:orbit: 30 60 inf", "[NaN,NaN,NaN]\n"},
+        {"modAngle: -.5", "359.5\n"},  // an argument that starts with a dash is a value
         {"sphereLineIntersectionLineFrom:lineTo:sphereCenter:radius:intersection1:intersection2: -5 0 0 5 0 0 0 0 0 2",
          "[2,2.0,0.0,0.0,-2.0,0.0,0.0]\n"},
         {"SCNMatrix4MultMatrix:vector: 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 1 -2 3 -4", "[1.0,-2.0,3.0,-4.0]\n"},
         {"ortho:right:bottom:top:near:far:zoom:orientation: -1 1 -1 1 1 10 1 4",
          "[0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0]\n"},
         {"UQ3DDegreesToRadians 180", "3.1415927\n"},
-        {"modAngle: -.5", "359.5\n"},  // an argument that starts with a dash is a value
     };
     for (const Case& c : cases) {
         const ProgramRun run = runExport(std::string("math ") + c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments << ": " << run.err;
         EXPECT_EQ(run.out, c.output) << c.arguments;
     }
+}
+
+TEST(Uq3dExport, TheHelpSaysHowNumbersJsonLacksArePrinted) {
+    EXPECT_THAT(runExport("--help").out, HasSubstr("bare tokens Infinity, -Infinity and NaN"));
 }
 
 TEST(Uq3dExport, BadArgumentsGiveOneErrorLineAndStatus2) {

@@ -40,7 +40,8 @@ std::unique_ptr<CLI::App> makeCommandLine(CommandLine& line) {
     auto app = platform::commandline::makeApp(
         "uq3d-export",
         "Prints one of the geometry kit's meshes (JSON or OBJ) or evaluates one of its scene-math functions (JSON).\n"
-        "Every primitive and math takes its own --help.");
+        "Numbers JSON cannot hold print as the bare tokens Infinity, -Infinity and NaN (as JavaScript and JSON5\n"
+        "write them). Every primitive and math takes its own --help.");
     app->add_option("--format", line.format, "How meshes are printed: json (default) or obj")
         ->type_name("json|obj")
         ->check(formatCheck());

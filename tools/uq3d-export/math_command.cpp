@@ -35,7 +35,7 @@ FloatJson value(const Matrix4& m) {
 
 template <typename T>
 std::string json(const T& result) {
-    return value(result).dump();
+    return jsonText(value(result));
 }
 
 // Arguments read from position `first` on.
@@ -86,7 +86,7 @@ const std::vector<MathCommand>& commands() {
              const std::uint64_t count = UQ3DSceneUtil::sphereLineIntersectionLineFrom(
                  vector3At(a, 0), vector3At(a, 3), vector3At(a, 6), a.floatAt(9), first, second);
              // [count, first x, y, z, second x, y, z]
-             return FloatJson{count, first.x, first.y, first.z, second.x, second.y, second.z}.dump();
+             return jsonText(FloatJson{count, first.x, first.y, first.z, second.x, second.y, second.z});
          }},
         {"gluUnProject:winy:winz:modelMatrix:projMatrix:viewport:objx:objy:objz:",
          "WINX WINY WINZ MODEL(16) PROJECTION(16) VX VY VW VH", 39,
@@ -94,7 +94,7 @@ const std::vector<MathCommand>& commands() {
              float x = 0, y = 0, z = 0;
              const bool ok = UQ3DSceneUtil::gluUnProject(a.floatAt(0), a.floatAt(1), a.floatAt(2), matrixAt(a, 3),
                                                          matrixAt(a, 19), vector4At(a, 35), x, y, z);
-             return FloatJson{ok ? 1 : 0, x, y, z}.dump();  // [success, x, y, z]
+             return jsonText(FloatJson{ok ? 1 : 0, x, y, z});  // [success, x, y, z]
          }},
         {"SCNMatrix4MultMatrix:vector:", "M(16) X Y Z W", 20,
          [](const Arguments& a) { return json(UQ3DSceneUtil::SCNMatrix4MultMatrix(matrixAt(a, 0), vector4At(a, 16))); }},
