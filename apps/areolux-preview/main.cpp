@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QImageWriter>
+#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "platform/commandline/qt_command_line.h"
+#include "platform/foundation/whole_image_file.h"
 #include "platform/preview/document_preview.h"
 #include "platform/preview/preview_content.h"
 #include "platform/preview/preview_snapshot.h"
@@ -102,8 +103,8 @@ int snapshot(int argc, char** argv, const Request& request, const platform::prev
     if (image.isNull())
         return fail(1, QStringLiteral("%1: cannot draw the snapshot: %2%3")
                            .arg(request.file, error, headless ? QStringLiteral(" (there is no display; try xvfb-run)") : QString()));
-    QImageWriter writer(*request.snapshot, "png");
-    if (!writer.write(image)) return fail(1, QStringLiteral("%1: %2").arg(*request.snapshot, writer.errorString()));
+    if (const auto why = platform::writeWholeImageFile(image, QFile::encodeName(*request.snapshot).toStdString()))
+        return fail(1, QString::fromStdString(*why));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "command_line.h"
 
 #include "platform/commandline/qt_command_line.h"
+#include "platform/foundation/whole_image_file.h"
 #include "platform/widgetkit/autostart_entry.h"
 #include "platform/widgetkit/instance_store.h"
 #include "platform/widgetkit/view.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QLockFile>
 
 #include <cstdio>
@@ -55,9 +55,8 @@ int render(int argc, char** argv, const solwidget::RenderCommand& command) {
     const widget::MarsDay marsDay;
     const auto view = marsDay.content({nowOr(command.at), command.bgColor, command.rover});
     const QImage image = renderWidget(*view, {command.family, command.colorScheme}, command.scale);
-    QImageWriter writer(QString::fromStdString(command.out), "png");
-    if (!writer.write(image)) {
-        std::fprintf(stderr, "solwidget: %s: %s\n", command.out.c_str(), writer.errorString().toStdString().c_str());
+    if (const auto why = platform::writeWholeImageFile(image, command.out)) {
+        std::fprintf(stderr, "solwidget: %s\n", why->c_str());
         return 1;
     }
     return 0;

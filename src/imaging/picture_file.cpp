@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <vector>
 
 #include "imaging/vips.h"
 #include "imaging/vips_runtime.h"
+#include "platform/foundation/whole_file.h"
 
 namespace imaging {
 
@@ -31,45 +28,27 @@ std::optional<std::string> writePictureFile(const Bitmap& picture, const std::fi
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) return name + " is a folder.";
 
-    // A fresh file beside the final one, made here so that a refusal names its reason; with the
-    // permissions of any new file (the umask's), unlike mkstemp's owner-only ones.
-    std::string temporary;
-    for (unsigned attempt = 0;; ++attempt) {
-        temporary = name + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            ::close(descriptor);
-            break;
-        }
-        if (errno != EEXIST || attempt == 100) {
-            const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-            return "Cannot write to " + folder.string() + ": " + std::strerror(errno) + ".";
-        }
-    }
-
+    // Encoded in memory, then written whole: libvips never opens the file by its name.
     startVips();
-    std::optional<std::string> failure;
+    vips::VImage image;
+    std::vector<std::uint8_t> encoded;
     try {
-        vips::VImage image = vips::VImage::new_from_memory(const_cast<std::uint8_t*>(picture.data()),
-                                                           picture.byteCount(), picture.width(), picture.height(),
-                                                           4, VIPS_FORMAT_UCHAR)
-                                 .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-        if (type == PictureFileType::png) {
-            image.pngsave(temporary.c_str(), vips::VImage::option()->set("compression", 6));
-        } else {
-            image.flatten(vips::VImage::option()->set("background", std::vector<double>{0, 0, 0}))
-                .cast(VIPS_FORMAT_UCHAR)
-                .jpegsave(temporary.c_str(), vips::VImage::option()->set("Q", 92));
-        }
+        image = vips::VImage::new_from_memory(const_cast<std::uint8_t*>(picture.data()), picture.byteCount(),
+                                              picture.width(), picture.height(), 4, VIPS_FORMAT_UCHAR)
+                    .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        VipsBlob* blob = type == PictureFileType::png
+                             ? image.pngsave_buffer(vips::VImage::option()->set("compression", 6))
+                             : image.flatten(vips::VImage::option()->set("background", std::vector<double>{0, 0, 0}))
+                                   .cast(VIPS_FORMAT_UCHAR)
+                                   .jpegsave_buffer(vips::VImage::option()->set("Q", 92));
+        std::size_t length = 0;
+        const auto* data = static_cast<const std::uint8_t*>(vips_blob_get(blob, &length));
+        encoded.assign(data, data + length);
+        vips_area_unref(VIPS_AREA(blob));
     } catch (const vips::VError& e) {
-        failure = "Cannot write " + name + ": " + e.what();
+        return "Cannot write " + name + ": " + takeVipsError(e);
     }
-    if (!failure) {
-        std::filesystem::rename(temporary, file, error);
-        if (error) failure = "Cannot write " + name + ": " + error.message() + ".";
-    }
-    if (failure) std::filesystem::remove(temporary, error);
-    return failure;
+    return platform::writeWholeFile(file, encoded);
 }
 
 }  // namespace imaging

@@ -1,8 +1,9 @@
 #pragma once
 // Writing a rendered picture to a PNG or JPEG file with libvips.
 //
-// The file is written beside its final name and renamed into place only when complete, so a
-// failure leaves no partial file and an existing file untouched.
+// The picture is encoded in memory and written whole or not at all (platform/foundation/
+// whole_file.h): a failure leaves no partial file and an existing file untouched, and a link at
+// the file's name is replaced, never written through.
 
 #include <filesystem>
 #include <optional>

@@ -19,6 +19,7 @@
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "platform/commandline/qt_command_line.h"
+#include "platform/foundation/whole_image_file.h"
 #include "platform/scene/gl/offscreen.h"
 
 namespace {
@@ -227,8 +228,8 @@ int main(int argc, char** argv)
         std::fputs("globe-snapshot: rendering produced no image\n", stderr);
         return 1;
     }
-    if (!image.save(QString::fromStdString(options.out), "PNG")) {
-        std::fprintf(stderr, "globe-snapshot: cannot write %s\n", options.out.c_str());
+    if (const auto why = platform::writeWholeImageFile(image, options.out)) {
+        std::fprintf(stderr, "globe-snapshot: %s\n", why->c_str());
         return 1;
     }
     const globe::SceneCameraParameters camera = coordinator.cameraParameters();

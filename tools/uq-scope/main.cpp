@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +28,7 @@
 #include "imaging/image_loading.h"
 #include "imaging/vips_runtime.h"
 #include "platform/commandline/cli_command_line.h"
+#include "platform/foundation/whole_file.h"
 
 namespace {
 
@@ -106,10 +107,7 @@ int writeScope(const std::string& path, const Image& picture, int type, const st
     if (!scope) return say(kFailed, error.empty() ? "the scope kernel did not run" : error);
     const auto png = expanded::pngRepresentationUseCPU(*scope, true);
     if (!png) return say(kFailed, "cannot encode the scope as PNG");
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    file.close();
-    if (!file) return say(kFailed, "cannot write " + out);
+    if (const auto why = platform::writeWholeFile(out, std::span(png->data(), png->size()))) return say(kFailed, *why);
     return 0;
 }
 
