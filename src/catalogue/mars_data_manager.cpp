@@ -44,19 +44,36 @@ MarsLandmark landmarkFromRow(const SQLiteCursor& row, const LocationColumns& c) 
                         position.latitude, position.longitude);
 }
 
+constexpr const char* kOutOfMemory = "There is not enough memory to read the catalogue";
+
+// The records of every row of a query; none when the database does not open, the query fails or
+// stops at a limit, or memory runs out (each reported as one line).
 template <typename Record, typename MakeRecord>
 std::vector<Record> fetchRecords(MarsDataManager& loader, const std::string& statement,
-                                 const std::optional<std::vector<SQLiteArgument>>& arguments, MakeRecord make) {
-    std::shared_ptr<SQLiteDatabase> database = loader.openedDatabase();
-    if (!database || !database->open()) return {};
-    SQLiteQueryResult query = database->executeQuery(statement, arguments.value_or(std::vector<SQLiteArgument>{}));
-    if (!query) {
-        printErrorLine(query.error);
+                                 const std::vector<SQLiteArgument>& arguments, MakeRecord make) {
+    try {
+        std::shared_ptr<SQLiteDatabase> database = loader.openedDatabase();
+        if (!database || !database->open()) {
+            if (database && database->path())
+                loader.reportError("Cannot read " + database->path()->string() + ": " + database->lastErrorMessage());
+            return {};
+        }
+        SQLiteQueryResult query = database->executeQuery(statement, arguments);
+        if (!query) {
+            loader.reportError(query.error);
+            return {};
+        }
+        std::vector<Record> records;
+        while (query.cursor->next()) records.push_back(make(*query.cursor));
+        if (!query.cursor->error().empty()) {
+            loader.reportError(query.cursor->error());
+            return {};
+        }
+        return records;
+    } catch (const std::bad_alloc&) {
+        loader.reportError(kOutOfMemory);
         return {};
     }
-    std::vector<Record> records;
-    while (query.cursor->next()) records.push_back(make(*query.cursor));
-    return records;
 }
 
 }  // namespace
@@ -75,6 +92,13 @@ MarsDataManager::~MarsDataManager() {
     if (database) database->close();
 }
 
+void MarsDataManager::setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+
+void MarsDataManager::reportError(const std::string& description) const {
+    if (errorSink_) errorSink_(description);
+    else printErrorLine(description);
+}
+
 std::shared_ptr<SQLiteDatabase> MarsDataManager::openedDatabase() {
     if (database && database->open()) return database;
     auto fresh = std::make_shared<SQLiteDatabase>(locateDatabase_ ? locateDatabase_() : std::nullopt);
@@ -85,18 +109,11 @@ std::shared_ptr<SQLiteDatabase> MarsDataManager::openedDatabase() {
 
 const std::vector<MarsLandmark>& MarsDataManager::allLandmarks() {
     if (locations) return *locations;
-    std::vector<MarsLandmark> result;
-    std::shared_ptr<SQLiteDatabase> db = openedDatabase();
-    if (db && db->open()) {
-        SQLiteQueryResult query = db->executeQuery(landmarksStatement);
-        if (!query) {
-            printErrorLine(query.error);
-        } else {
-            const LocationColumns columns(*query.cursor);
-            while (query.cursor->next()) result.push_back(landmarkFromRow(*query.cursor, columns));
-        }
-    }
-    locations = std::move(result);
+    std::optional<LocationColumns> columns;
+    locations = fetchRecords<MarsLandmark>(*this, landmarksStatement, {}, [&columns](const SQLiteCursor& row) {
+        if (!columns) columns.emplace(row);
+        return landmarkFromRow(row, *columns);
+    });
     return *locations;
 }
 
@@ -106,19 +123,24 @@ std::vector<MarsLandmark> MarsDataManager::landmarksInCategory(int position) {
     const OptionalText& type = categories[static_cast<std::size_t>(position)]._type;
     if (!type) return {};
     const std::vector<MarsLandmark>& all = allLandmarks();
-    std::vector<const MarsLandmark*> members;
-    members.reserve(all.size());
-    for (const MarsLandmark& landmark : all)
-        if (landmark._category() && canonicallyEqual(*landmark._category(), *type)) members.push_back(&landmark);
-    std::vector<MarsLandmark> result;
-    result.reserve(members.size());
-    for (const MarsLandmark* landmark : members) result.push_back(*landmark);
-    return result;
+    try {
+        std::vector<const MarsLandmark*> members;
+        members.reserve(all.size());
+        for (const MarsLandmark& landmark : all)
+            if (landmark._category() && canonicallyEqual(*landmark._category(), *type)) members.push_back(&landmark);
+        std::vector<MarsLandmark> result;
+        result.reserve(members.size());
+        for (const MarsLandmark* landmark : members) result.push_back(*landmark);
+        return result;
+    } catch (const std::bad_alloc&) {
+        reportError(kOutOfMemory);
+        return {};
+    }
 }
 
 std::vector<MarsCategory> MarsDataManager::fetchCategories(const std::string& statement,
                                                            const std::optional<std::vector<SQLiteArgument>>& arguments) {
-    return fetchRecords<MarsCategory>(*this, statement, arguments, [](const SQLiteCursor& row) {
+    return fetchRecords<MarsCategory>(*this, statement, arguments.value_or(std::vector<SQLiteArgument>{}), [](const SQLiteCursor& row) {
         return MarsCategory{platform::Uuid::random(), indexFromIndx(row.intForColumn("indx")),
                             row.stringForColumn("type"), row.stringForColumn("display_type")};
     });
@@ -126,7 +148,7 @@ std::vector<MarsCategory> MarsDataManager::fetchCategories(const std::string& st
 
 std::vector<MarsMap> MarsDataManager::fetchMaps(const std::string& statement,
                                                 const std::optional<std::vector<SQLiteArgument>>& arguments) {
-    return fetchRecords<MarsMap>(*this, statement, arguments, [](const SQLiteCursor& row) {
+    return fetchRecords<MarsMap>(*this, statement, arguments.value_or(std::vector<SQLiteArgument>{}), [](const SQLiteCursor& row) {
         return MarsMap{platform::Uuid::random(), indexFromIndx(row.intForColumn("indx")), row.stringForColumn("type"),
                        row.stringForColumn("display_type"), row.stringForColumn("file_name")};
     });
@@ -134,11 +156,11 @@ std::vector<MarsMap> MarsDataManager::fetchMaps(const std::string& statement,
 
 std::vector<RoverSite> MarsDataManager::roverSites() {
     std::vector<std::optional<RoverSite>> rows =
-        fetchRecords<std::optional<RoverSite>>(*this, roverSitesStatement, std::nullopt, [](const SQLiteCursor& row) {
+        fetchRecords<std::optional<RoverSite>>(*this, roverSitesStatement, {}, [this](const SQLiteCursor& row) {
             std::optional<RoverSite> site = roverSiteFromRow(
                 row.stringForColumn("rover"), row.stringForColumn("site_name"), row.stringForColumn("latitude"),
                 row.stringForColumn("longitude_east"), row.stringForColumn("landing_utc"), row.stringForColumn("source"));
-            if (!site) printErrorLine("RoverSite: left out a row that is not a usable landing site (" +
+            if (!site) reportError("RoverSite: left out a row that is not a usable landing site (" +
                                       row.stringForColumn("rover").value_or("no rover") + ")");
             return site;
         });

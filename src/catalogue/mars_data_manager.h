@@ -3,7 +3,9 @@
 // and landmarks, and answers which landmarks belong to a category.
 //
 // Query failures are not propagated: the engine's message is written as one line to standard
-// output and the operation returns an empty list. The landmark list is read once and kept for
+// output (or to the error sink a program sets) and the operation returns an empty list. So are a
+// database that does not open or is refused (see sqlite_database.h), a query that reaches one
+// of the limits there, and running out of memory while reading. The landmark list is read once and kept for
 // the run (also when that first read failed); categories and maps are read afresh every time.
 // Used from the main thread; only the creation of shared() is safe across threads.
 
@@ -32,6 +34,12 @@ public:
     // A loader that finds its database file through `locateDatabase` (std::nullopt: none, which
     // gives an empty in-memory database). Creation opens the database at once.
     explicit MarsDataManager(std::function<std::optional<std::filesystem::path>()> locateDatabase);
+
+    // Where the failures' lines go instead of standard output (a command-line tool keeps its
+    // standard output for results).
+    using ErrorSink = std::function<void(const std::string& line)>;
+    void setErrorSink(ErrorSink sink);
+    void reportError(const std::string& description) const;
     ~MarsDataManager();
     MarsDataManager(const MarsDataManager&) = delete;
     MarsDataManager& operator=(const MarsDataManager&) = delete;
@@ -62,6 +70,7 @@ public:
 
 private:
     std::function<std::optional<std::filesystem::path>()> locateDatabase_;
+    ErrorSink errorSink_;
     std::shared_ptr<SQLiteDatabase> database;
     std::optional<std::vector<MarsLandmark>> locations;
 };

@@ -3,15 +3,52 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <system_error>
+
+#include <fmt/core.h>
 #include <sqlite3.h>
 
+namespace {
+
+// SQLite calls the progress handler once every this many virtual-machine instructions.
+constexpr int kInstructionsPerTick = 1000;
+
+// "1 MB", "64 MB", "1.5 KB": decimal units, at most one decimal.
+std::string byteSize(std::int64_t bytes) {
+    const auto scaled = [](double value, const char* unit) {
+        std::string number = fmt::format("{:.1f}", value);
+        if (number.ends_with(".0")) number.resize(number.size() - 2);
+        return number + " " + unit;
+    };
+    if (bytes >= 1'000'000) return scaled(double(bytes) / 1e6, "MB");
+    if (bytes >= 1'000) return scaled(double(bytes) / 1e3, "KB");
+    return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+// A statement and what it has cost so far.
 struct SQLiteStatementHandle {
     sqlite3_stmt* statement = nullptr;
+    SQLiteLimits limits;
+    std::int64_t textBudget = 0;  // bytes of text the query may still read
+    std::int64_t ticks = 0;       // progress-handler calls while stepping
+    std::string error;            // why the query stopped early; empty while it runs
+
     void finalize() {
         if (statement) sqlite3_finalize(statement);
         statement = nullptr;
     }
     ~SQLiteStatementHandle() { finalize(); }
+
+    static int progress(void* self) {
+        auto* handle = static_cast<SQLiteStatementHandle*>(self);
+        if (++handle->ticks * kInstructionsPerTick <= handle->limits.maxWorkSteps) return 0;
+        handle->error = fmt::format("the query takes more than {} million steps of work, the most the catalogue "
+                                    "allows one query",
+                                    handle->limits.maxWorkSteps / 1'000'000);
+        return 1;  // interrupts the statement
+    }
 };
 
 namespace {
@@ -47,10 +84,27 @@ SQLiteCursor::SQLiteCursor(std::shared_ptr<SQLiteStatementHandle> statement) : s
 SQLiteCursor::~SQLiteCursor() = default;
 
 bool SQLiteCursor::next() {
-    if (!statement_->statement) return hasRow_ = false;
-    hasRow_ = sqlite3_step(statement_->statement) == SQLITE_ROW;
+    SQLiteStatementHandle& handle = *statement_;
+    if (!handle.statement || !handle.error.empty()) return hasRow_ = false;
+    sqlite3* db = sqlite3_db_handle(handle.statement);
+    sqlite3_progress_handler(db, kInstructionsPerTick, &SQLiteStatementHandle::progress, &handle);
+    const int rc = sqlite3_step(handle.statement);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    hasRow_ = rc == SQLITE_ROW;
+    if (hasRow_ && ++rows_ > handle.limits.maxRowsPerQuery) {
+        handle.error = fmt::format("the query returns more than {} rows, the most the catalogue reads from one table",
+                                   handle.limits.maxRowsPerQuery);
+        return hasRow_ = false;
+    }
+    if (!hasRow_ && rc != SQLITE_DONE && handle.error.empty()) {
+        handle.error = rc == SQLITE_TOOBIG ? "a value is larger than the " + byteSize(handle.limits.maxValueBytes) +
+                                                 " one text of the catalogue may hold"
+                                           : sqlite3_errmsg(db);
+    }
     return hasRow_;
 }
+
+const std::string& SQLiteCursor::error() const { return statement_->error; }
 
 int SQLiteCursor::columnIndex(std::string_view name) const {
     for (std::size_t i = 0; i < lowerNames_.size(); ++i)
@@ -70,15 +124,25 @@ std::int32_t SQLiteCursor::intAt(int i) const {
 }
 
 std::optional<std::string> SQLiteCursor::stringAt(int i) const {
-    if (i < 0 || !hasRow_ || !statement_->statement) return std::nullopt;
-    if (sqlite3_column_type(statement_->statement, i) == SQLITE_NULL) return std::nullopt;
-    const unsigned char* text = sqlite3_column_text(statement_->statement, i);
+    SQLiteStatementHandle& handle = *statement_;
+    if (i < 0 || !hasRow_ || !handle.statement || !handle.error.empty()) return std::nullopt;
+    if (sqlite3_column_type(handle.statement, i) == SQLITE_NULL) return std::nullopt;
+    const unsigned char* text = sqlite3_column_text(handle.statement, i);
     if (!text) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(text),
-                       static_cast<std::size_t>(sqlite3_column_bytes(statement_->statement, i)));
+    const int bytes = sqlite3_column_bytes(handle.statement, i);
+    handle.textBudget -= bytes;
+    if (handle.textBudget < 0) {
+        // Texts a query reads are stored in the file, unless a generated column makes them up.
+        handle.error = "the query's texts come to more than the " +
+                       byteSize(handle.limits.extraTextBytes) +
+                       " beyond the file's own size that the catalogue reads from one table";
+        return std::nullopt;
+    }
+    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
 }
 
-SQLiteDatabase::SQLiteDatabase(std::optional<std::filesystem::path> path) : path_(std::move(path)) {}
+SQLiteDatabase::SQLiteDatabase(std::optional<std::filesystem::path> path, SQLiteLimits limits)
+    : path_(std::move(path)), limits_(limits) {}
 
 SQLiteDatabase::~SQLiteDatabase() { close(); }
 
@@ -86,6 +150,19 @@ bool SQLiteDatabase::open() {
     if (db_) return true;
     // The catalogue is only read; a URI would let a file name smuggle in options, so none is used.
     const std::string target = path_ ? path_->string() : std::string(":memory:");
+    if (path_) {
+        std::error_code error;
+        const auto status = std::filesystem::status(*path_, error);
+        if (!std::filesystem::exists(status)) {
+            lastError_ = "there is no such file";
+            return false;
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            lastError_ = "it is not a file";
+            return false;
+        }
+        fileBytes_ = static_cast<std::int64_t>(std::filesystem::file_size(*path_, error));
+    }
     int flags = path_ ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(target.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -94,7 +171,50 @@ bool SQLiteDatabase::open() {
         sqlite3_close(db);
         return false;
     }
+    // The file is outside input: nothing in it may run code, write, or grow without bound.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limits_.maxValueBytes);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 100'000);
+    sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 200);
+    sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 100);
+    sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, 8);
+    sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, 25'000);
+    sqlite3_limit(db, SQLITE_LIMIT_FUNCTION_ARG, 8);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 100);
+    sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, 100);
+    sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0;", nullptr, nullptr, nullptr);
     db_ = db;
+    if (!refuseUnsafeSchema()) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// Reading the schema also shows whether the file is a database at all. Views and triggers run
+// SQL that the file brings with it; a catalogue is plain tables.
+bool SQLiteDatabase::refuseUnsafeSchema() {
+    SQLiteQueryResult schema =
+        executeQuery("SELECT type, name FROM sqlite_schema WHERE type IN ('view', 'trigger') ORDER BY type DESC LIMIT 1");
+    if (!schema) return false;
+    if (schema.cursor->next()) {
+        lastError_ = fmt::format("it holds the {} \"{}\", and a catalogue is read only from plain tables, never "
+                                 "through views or triggers",
+                                 schema.cursor->stringForColumn("type").value_or("view"),
+                                 schema.cursor->stringForColumn("name").value_or(""));
+        return false;
+    }
+    if (!schema.cursor->error().empty()) {
+        lastError_ = schema.cursor->error();
+        return false;
+    }
     return true;
 }
 
@@ -121,6 +241,8 @@ SQLiteQueryResult SQLiteDatabase::executeQuery(const std::string& sql, const std
     }
     auto statement = std::make_shared<SQLiteStatementHandle>();
     statement->statement = raw;
+    statement->limits = limits_;
+    statement->textBudget = fileBytes_ + limits_.extraTextBytes;
     int placeholders = sqlite3_bind_parameter_count(raw);
     for (std::size_t i = 0; i < arguments.size() && static_cast<int>(i) < placeholders; ++i) {
         int position = static_cast<int>(i) + 1;

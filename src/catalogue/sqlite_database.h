@@ -2,6 +2,13 @@
 // A thin layer over the SQLite C API: what the catalogue loader needs and nothing more.
 // Statement arguments are always bound to positional placeholders (?), never pasted into SQL.
 // Columns are read by name, matched without regard to ASCII letter case.
+//
+// A database file is outside input, so it is opened defensively: read-only, in SQLite's defensive
+// mode with an untrusted schema, triggers and views switched off, and a file that holds a view or
+// a trigger refused as it opens. One value may hold at most SQLiteLimits::maxValueBytes, and a
+// query may read at most maxRowsPerQuery rows, texts of at most the file's size plus
+// extraTextBytes together, and do at most maxWorkSteps steps of work: past any of these the
+// cursor stops with a sentence naming the limit.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +25,15 @@ using SQLiteArgument = std::variant<std::nullptr_t, std::int64_t, double, std::s
 
 struct SQLiteStatementHandle;  // shared between a cursor and the database that may finalize it
 
+// What one query may cost. The defaults hold far above the shipped catalogue (2,000 rows) and
+// the 200,000-row catalogue of the benchmarks.
+struct SQLiteLimits {
+    std::int64_t maxRowsPerQuery = 1'000'000;
+    int maxValueBytes = 1'000'000;  // one text or blob
+    std::int64_t extraTextBytes = 64'000'000;  // texts of one query beyond the file's size
+    std::int64_t maxWorkSteps = 400'000'000;  // SQLite virtual-machine instructions
+};
+
 // Rows of one query. Valid until the database is closed; afterwards next() is false.
 class SQLiteCursor {
 public:
@@ -26,8 +42,10 @@ public:
     SQLiteCursor(const SQLiteCursor&) = delete;
     SQLiteCursor& operator=(const SQLiteCursor&) = delete;
 
-    // Advances to the next row; true while a row is current.
+    // Advances to the next row; true while a row is current. False at the end, and when the query
+    // fails or reaches a limit: then error() says why.
     bool next();
+    const std::string& error() const;
     // The 32-bit integer value of the named column in the current row; 0 when there is no such
     // column (or no current row).
     std::int32_t intForColumn(std::string_view name) const;
@@ -44,6 +62,7 @@ private:
     std::shared_ptr<SQLiteStatementHandle> statement_;
     std::vector<std::string> lowerNames_;
     bool hasRow_ = false;
+    std::int64_t rows_ = 0;
 };
 
 // Either a cursor or the engine's error message.
@@ -56,12 +75,14 @@ struct SQLiteQueryResult {
 class SQLiteDatabase {
 public:
     // An absent path gives a private, empty in-memory database.
-    explicit SQLiteDatabase(std::optional<std::filesystem::path> path);
+    explicit SQLiteDatabase(std::optional<std::filesystem::path> path, SQLiteLimits limits = {});
     ~SQLiteDatabase();
     SQLiteDatabase(const SQLiteDatabase&) = delete;
     SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
 
-    // Opens read-only. An open handle succeeds at once; a closed one reopens the same path.
+    // Opens read-only. An open handle succeeds at once; a closed one reopens the same path. A
+    // missing file, one that is not a database and one that holds views or triggers fail, and
+    // lastErrorMessage() says why.
     bool open();
     bool isOpen() const { return db_ != nullptr; }
     // Finalizes outstanding statements and closes the connection; open() may reopen it.
@@ -74,8 +95,12 @@ public:
     const std::string& lastErrorMessage() const { return lastError_; }
 
 private:
+    bool refuseUnsafeSchema();
+
     std::optional<std::filesystem::path> path_;
+    SQLiteLimits limits_;
     sqlite3* db_ = nullptr;
+    std::int64_t fileBytes_ = 0;
     std::vector<std::weak_ptr<SQLiteStatementHandle>> statements_;
     std::string lastError_;
 };

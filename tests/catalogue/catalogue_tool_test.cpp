@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "catalogue_fixture.h"
 #include "program_run.h"
 
 namespace {
@@ -48,10 +53,38 @@ TEST(CatalogueTool, DumpsTheShippedCatalogueAsOneJsonLine) {
     EXPECT_NE(r.out.find(R"("fileName":"crustal_field")"), std::string::npos);
 }
 
-TEST(CatalogueTool, ABrokenDatabaseIsAnAnswerNotAnError) {
-    ProgramRun r = run({"dump", "--db", "/nonexistent/regions.db"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(json(r), nlohmann::json::parse(R"({"categories":[],"maps":[],"landmarksByCategory":[]})"));
+// A catalogue that is missing, cannot be read or is refused is one line on standard error naming
+// the file and why, with status 2; standard output stays empty (the loader's lines go to the
+// error line, not before the JSON).
+TEST(CatalogueTool, AMissingUnreadableOrRefusedDatabaseExitsWithTheReason) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("catalogue-tool-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "notes.db") << std::string(2000, 'x');
+    auto database = [&dir](const std::string& name, const std::string& sql) {
+        writeDatabase(dir / name, sql);
+        return (dir / name).string();
+    };
+    const std::string tables = "CREATE TABLE Category (indx INTEGER, type TEXT, display_type TEXT);"
+                               "CREATE TABLE Map (indx INTEGER, type TEXT, display_type TEXT, file_name TEXT);";
+    const struct {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"/nonexistent/regions.db", "there is no such file"},
+        {dir.string(), "it is not a file"},
+        {(dir / "notes.db").string(), "file is not a database"},
+        {database("view.db", tables + "CREATE VIEW Location AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                      "FROM r) SELECT n AS indx, printf('%.*c', 100000000, 'x') AS feature FROM r;"),
+         "it holds the view \"Location\", and a catalogue is read only from plain tables, never through views or triggers"},
+        {database("no-locations.db", tables), "no such table: Location"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = run({"dump", "--db", c.file});
+        EXPECT_EQ(r.status, 2) << c.file;
+        EXPECT_EQ(r.out, "") << c.file;
+        EXPECT_EQ(r.err, "catalogue-tool: " + c.file + ": " + c.reason + "\n");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CatalogueTool, BadCommandLinesExitWithStatusTwo) {

@@ -154,12 +154,13 @@ TEST_F(MarsDataManagerTest, BrokenFilesGiveEmptyListsWithoutCrashing) {
         EXPECT_TRUE(craters.empty()) << broken.name;
         EXPECT_FALSE(printed.empty()) << broken.name << ": failures are reported";
     }
-    // A file that exists but cannot be opened: empty lists and nothing printed.
+    // A path that cannot be opened: empty lists, and each operation says why.
     CaptureStdout();
     MarsDataManager unopenable(at(dir.path()));
     EXPECT_TRUE(unopenable.allLandmarks().empty());
     EXPECT_TRUE(unopenable.fetchCategories(MarsDataManager::categoriesStatement).empty());
-    EXPECT_EQ(GetCapturedStdout(), "");
+    const std::string line = "Cannot read " + dir.path().string() + ": it is not a file\n";
+    EXPECT_EQ(GetCapturedStdout(), line + line);
 }
 
 TEST_F(MarsDataManagerTest, FetchBindsOptionalArguments) {

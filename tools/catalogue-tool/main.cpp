@@ -3,10 +3,16 @@
 //   catalogue-tool parse-location "TEXT"     a position text in globe coordinates
 //   catalogue-tool stats                     landmarks per category of the shipped catalogue
 //   catalogue-tool search "TEXT" [--limit N] landmarks found by name, best first, as JSON
+//
+// Standard output carries only results. A catalogue that is missing, cannot be read or is refused
+// (see catalogue/sqlite_database.h) gives one line on standard error naming the file and why,
+// nothing on standard output, and exit status 2.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include "catalogue/landmark_search_index.h"
@@ -35,36 +41,88 @@ Json landmarkJson(const MarsLandmark& l) {
             {"longitude", l._longitude()}};
 }
 
-// One line of JSON. Texts from the database that are not valid UTF-8 keep their valid parts;
-// each invalid byte becomes U+FFFD, so the line always parses.
-void printJson(const Json& json) {
-    std::printf("%s\n", json.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+// JSON text on one line. Texts from the database that are not valid UTF-8 keep their valid
+// parts; each invalid byte becomes U+FFFD, so the line always parses.
+std::string jsonText(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+void printJson(const Json& json) { std::printf("%s\n", jsonText(json).c_str()); }
+
+constexpr int kRefused = 2;
+
+// The loader's failures, kept for one line on standard error instead of lines on standard output.
+class Failures {
+public:
+    explicit Failures(MarsDataManager& loader) : loader_(loader) {
+        loader.setErrorSink([this](const std::string& line) {
+            if (first_.empty()) first_ = line;
+        });
+    }
+    ~Failures() { loader_.setErrorSink({}); }
+    Failures(const Failures&) = delete;
+    Failures& operator=(const Failures&) = delete;
+    // Writes the first failure as the tool's one line and returns the exit status, or none.
+    std::optional<int> report(const std::string& file) const {
+        if (first_.empty()) return std::nullopt;
+        std::fprintf(stderr, "catalogue-tool: %s: %s\n", file.c_str(), first_.c_str());
+        return kRefused;
+    }
+
+private:
+    MarsDataManager& loader_;
+    std::string first_;
+};
+
+// The loader's database open, or the line saying why not.
+std::optional<int> refusedDatabase(MarsDataManager& loader, const std::string& shownAs) {
+    const std::shared_ptr<SQLiteDatabase> database = loader.openedDatabase();
+    if (database->open()) return std::nullopt;
+    std::fprintf(stderr, "catalogue-tool: %s: %s\n", shownAs.c_str(), database->lastErrorMessage().c_str());
+    return kRefused;
+}
+
+std::string sharedCatalogueName() {
+    const std::shared_ptr<SQLiteDatabase> database = MarsDataManager::shared().openedDatabase();
+    return database->path() ? database->path()->string() : "regions.db";
 }
 
 int dump(const std::string& file) {
     MarsDataManager loader([file] { return std::optional<std::filesystem::path>(file); });
+    const Failures failures(loader);
+    if (const auto status = refusedDatabase(loader, file)) return *status;
     const auto categories = loader.fetchCategories(MarsDataManager::categoriesStatement);
     const auto maps = loader.fetchMaps(MarsDataManager::mapsStatement);
+    loader.allLandmarks();  // read whatever the categories are, as the app does on start-up
 
-    Json json = {{"categories", Json::array()}, {"maps", Json::array()}, {"landmarksByCategory", Json::array()}};
-    for (const MarsCategory& category : categories) {
-        json["categories"].push_back(
-            {{"index", category._index}, {"type", text(category._type)}, {"displayType", text(category._displayType)}});
-    }
-    for (const MarsMap& map : maps) {
-        json["maps"].push_back({{"index", map._index},
-                                {"type", text(map._type)},
-                                {"displayType", text(map._displayType)},
-                                {"fileName", text(map._fileName)}});
-    }
+    // Written as text piece by piece: a document tree of every landmark would take several times
+    // the memory the landmarks themselves take.
+    std::string json = R"({"categories":[)";
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        Json landmarks = Json::array();
-        for (const MarsLandmark& landmark : loader.landmarksInCategory(static_cast<int>(i)))
-            landmarks.push_back(landmarkJson(landmark));
-        json["landmarksByCategory"].push_back(std::move(landmarks));
+        const MarsCategory& category = categories[i];
+        json += (i ? "," : "") + jsonText({{"index", category._index},
+                                           {"type", text(category._type)},
+                                           {"displayType", text(category._displayType)}});
     }
-    // The loader's error lines go before; the JSON stands alone on the last line.
-    printJson(json);
+    json += R"(],"maps":[)";
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        const MarsMap& map = maps[i];
+        json += (i ? "," : "") + jsonText({{"index", map._index},
+                                           {"type", text(map._type)},
+                                           {"displayType", text(map._displayType)},
+                                           {"fileName", text(map._fileName)}});
+    }
+    json += R"(],"landmarksByCategory":[)";
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        json += i ? ",[" : "[";
+        bool first = true;
+        for (const MarsLandmark& landmark : loader.landmarksInCategory(static_cast<int>(i))) {
+            json += (first ? "" : ",") + jsonText(landmarkJson(landmark));
+            first = false;
+        }
+        json += "]";
+    }
+    json += "]}";
+    if (const auto status = failures.report(file)) return *status;
+    std::printf("%s\n", json.c_str());
     return 0;
 }
 
@@ -77,17 +135,25 @@ int parseLocation(const std::string& position) {
 
 int stats() {
     MarsDataManager& loader = MarsDataManager::shared();
+    const Failures failures(loader);
+    if (const auto status = refusedDatabase(loader, sharedCatalogueName())) return *status;
     auto categories = loader.fetchCategories(MarsDataManager::categoriesStatement);
+    std::string table;
     for (std::size_t i = 0; i < categories.size(); ++i) {
         std::size_t n = loader.landmarksInCategory(static_cast<int>(i)).size();
-        std::printf("%-20s %5zu\n", categories[i]._displayType.value_or("(untitled)").c_str(), n);
+        table += fmt::format("{:<20} {:>5}\n", categories[i]._displayType.value_or("(untitled)"), n);
     }
-    std::printf("%-20s %5zu\n", "All landmarks", loader.allLandmarks().size());
+    table += fmt::format("{:<20} {:>5}\n", "All landmarks", loader.allLandmarks().size());
+    if (const auto status = failures.report(sharedCatalogueName())) return *status;
+    std::fputs(table.c_str(), stdout);
     return 0;
 }
 
 int search(const std::string& typed, std::size_t limit) {
+    const Failures failures(MarsDataManager::shared());
+    if (const auto status = refusedDatabase(MarsDataManager::shared(), sharedCatalogueName())) return *status;
     const LandmarkSearchIndex index(MarsDataManager::shared());
+    if (const auto status = failures.report(sharedCatalogueName())) return *status;
     Json results = Json::array();
     for (const LandmarkSearchResult& r : index.search(typed, limit)) {
         results.push_back({{"index", r.index},
