@@ -22,6 +22,35 @@ std::string nested(int depth) {
     return text;
 }
 
+// A prim with a name of `nameBytes` bytes holding `body` (the layer's default prim).
+std::string longNamedPrim(std::size_t nameBytes, const std::string& body) {
+    const std::string name(nameBytes, 'N');
+    return "#usda 1.0\n(\n    defaultPrim = \"" + name + "\"\n)\ndef Xform \"" + name + "\" {\n" + body + "}\n";
+}
+
+// `count` copies of `item`, one a line.
+std::string repeated(const std::string& item, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += item + "\n";
+    return out;
+}
+
+// `count` copies of `item`, separated by commas.
+std::string listOf(const std::string& item, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += (i ? ", " : "") + item;
+    return out;
+}
+
+// `count` one-triangle meshes named m0, m1, ….
+std::string triangleMeshes(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += "def Mesh \"m" + std::to_string(i) + "\" { point3f[] points = [(0,0,0),(1,0,0),(0,1,0)] " +
+               "int[] faceVertexCounts = [3] int[] faceVertexIndices = [0,1,2] }\n";
+    return out;
+}
+
 std::string phobosLikeLayer() {
     return layerWithMesh(quadMesh("normal3f[] normals = [(0,0,1), (0,0,1), (0,0,1), (0,0,1)]"));
 }
@@ -153,7 +182,18 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"TooManyValues", phobosLikeLayer(), "holds more than 10 values", limited([](ReadLimits& l) { l.maxValues = 10; })},
         LayerCase{"TooManyTriangles", phobosLikeLayer(), "more triangles than this preview draws",
                   limited([](ReadLimits& l) { l.maxTriangles = 1; })},
-        LayerCase{"LayerTooLarge", phobosLikeLayer(), "larger than the 16 bytes", limited([](ReadLimits& l) { l.maxLayerBytes = 16; })}),
+        LayerCase{"LayerTooLarge", phobosLikeLayer(), "larger than the 16 bytes", limited([](ReadLimits& l) { l.maxLayerBytes = 16; })},
+        // The layers that once cost a thousand times their size: one long name, its path copied
+        // into each child's path and each target under it.
+        LayerCase{"NameTooLong", longNamedPrim(1000000, repeated("def \"c\" {}", 1500)),
+                  "a prim name is 1000000 bytes long, more than the 1024 bytes a name may have"},
+        LayerCase{"TargetsSpelledOutPastTheLayer",
+                  longNamedPrim(1024, "def Xform \"" + std::string(1000, 'M') + "\" {\n def \"c\" { rel r = [" +
+                                          listOf("<../x>", 4000) + "] }\n}\n"),
+                  "may spell out (4 for each byte, and 64 KiB)"},
+        LayerCase{"MeshPathsSpelledOutPastTheLayer",
+                  longNamedPrim(1024, "def Xform \"" + std::string(1024, 'M') + "\" {\n" + triangleMeshes(400) + "}\n"),
+                  "its targets, and its meshes and materials"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PackageCase {
@@ -238,6 +278,28 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return fixtures::alignedPackage({{"Model.usda", layerWithMesh(quadMesh(), "upAxis = \"Y\"")}}); },
                     "Model.usda: the layer names no default prim"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Paths are shared between a prim and its children: a tree of long names reads at the cost of its
+// text, its paths come out whole where they are used, and targets find their prims.
+TEST(SharedPaths, ALongNamedTreeReadsWithItsPathsWhole) {
+    const std::string name(1024, 'N');
+    const std::string layer = longNamedPrim(1024, R"(
+        def Xform "Looks" { def Material "Red" { color3f inputs:diffuseColor = (1, 0, 0) } }
+        def Mesh "Mesh" {
+            rel material:binding = <../Looks/Red>
+            point3f[] points = [(0,0,0), (1,0,0), (0,1,0)]
+            int[] faceVertexCounts = [3]
+            int[] faceVertexIndices = [0, 1, 2]
+        }
+    )");
+    const auto result = parseUsdaLayer(layer);
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.value->meshes.size(), 1u);
+    EXPECT_EQ(result.value->meshes[0].path, "/" + name + "/Mesh");
+    ASSERT_EQ(result.value->materials.size(), 1u);
+    EXPECT_EQ(result.value->materials[0].path, "/" + name + "/Looks/Red");
+    EXPECT_EQ(result.value->meshes[0].material, 0u);
+}
 
 // Every truncation of a valid package and every single flipped byte of its directories gives a
 // result, never a crash; a few kinds of damage are common in files cut short by a download.

@@ -17,7 +17,7 @@ struct Topology {
     std::size_t points = 0, faces = 0, corners = 0;
 };
 
-[[noreturn]] void refuse(const Prim& mesh, const std::string& why) { throw ReadError("the mesh " + mesh.path + " " + why); }
+[[noreturn]] void refuse(const Prim& mesh, const std::string& why) { throw ReadError("the mesh " + mesh.path.text() + " " + why); }
 
 bool allFinite(const std::vector<float>& values) {
     for (float v : values)
@@ -99,7 +99,7 @@ float determinant3(const scene::Matrix4& m) {
 ModelMesh triangulateMesh(const Prim& mesh, const scene::Matrix4& world, std::string_view textureCoordinates,
                           std::uint64_t& triangleBudget) {
     ModelMesh out;
-    out.path = mesh.path;
+    out.path = mesh.path.text();
     const Attribute* pointsAttribute = mesh.attribute("points");
     const Attribute* countsAttribute = mesh.attribute("faceVertexCounts");
     const Attribute* indicesAttribute = mesh.attribute("faceVertexIndices");

@@ -7,6 +7,7 @@
 #include "platform/preview/usd/usd_mesh.h"
 #include "platform/preview/usd/usd_shading.h"
 #include "platform/preview/usd/usd_xform.h"
+#include "platform/preview/usd/usda_stage_reader.h"
 #include "platform/scene/vector_math.h"
 
 namespace usd {
@@ -20,7 +21,8 @@ std::string textOf(const Prim& prim, std::string_view name) {
 class Builder {
 public:
     Builder(const Stage& stage, std::string_view layerDirectory, const ReadLimits& limits)
-        : stage_(stage), layerDirectory_(layerDirectory), triangleBudget_(limits.maxTriangles) {}
+        : stage_(stage), layerDirectory_(layerDirectory), limits_(limits), triangleBudget_(limits.maxTriangles),
+          spelledPathBytes_(stage.spelledPathBytes) {}
 
     UsdModel build() {
         if (stage_.defaultPrim.empty()) throw ReadError("the layer names no default prim (defaultPrim)");
@@ -55,7 +57,14 @@ private:
         for (std::size_t child : prim.children) visit(stage_.prims[child], world);
     }
 
+    // The model keeps its meshes' and materials' paths in full.
+    void spell(const Prim& prim) {
+        if (const auto why = spellPaths(spelledPathBytes_, prim.path.length(), stage_.layerBytes, limits_))
+            throw ReadError(*why);
+    }
+
     void mesh(const Prim& prim, const scene::Matrix4& world) {
+        spell(prim);
         std::optional<std::size_t> material;
         if (const Prim* bound = boundMaterial(stage_, prim)) material = materialIndex(*bound);
         const std::string uvName = material ? model_.materials[*material].textureCoordinates : std::string("st");
@@ -67,16 +76,22 @@ private:
     }
 
     std::size_t materialIndex(const Prim& material) {
-        const auto [it, added] = materials_.try_emplace(material.path, model_.materials.size());
-        if (added) model_.materials.push_back(readMaterial(stage_, material, layerDirectory_));
+        // Lookups give the first prim of a path, so one prim stands for each material path.
+        const auto [it, added] = materials_.try_emplace(&material, model_.materials.size());
+        if (added) {
+            spell(material);
+            model_.materials.push_back(readMaterial(stage_, material, layerDirectory_));
+        }
         return it->second;
     }
 
     const Stage& stage_;
     std::string_view layerDirectory_;
+    const ReadLimits& limits_;
     std::uint64_t triangleBudget_;
+    std::uint64_t spelledPathBytes_;
     UsdModel model_;
-    std::unordered_map<std::string, std::size_t> materials_;
+    std::unordered_map<const Prim*, std::size_t> materials_;
 };
 
 }  // namespace

@@ -26,6 +26,14 @@ struct ReadLimits {
     std::uint64_t maxValues = 64'000'000;
     // Triangles of all meshes together, after fanning.
     std::uint64_t maxTriangles = 16'000'000;
+    // A prim's name (bytes).
+    std::uint64_t maxNameBytes = 1024;
+    // Paths are shared between a prim and its children; those spelled out in full (targets made
+    // absolute, and the paths of the meshes and materials a model keeps) may come to this many
+    // bytes for each byte of the layer, plus 64 KiB.
+    std::uint64_t pathBytesPerLayerByte = 4;
+
+    std::uint64_t pathBytesFor(std::uint64_t layerBytes) const { return (64u << 10) + pathBytesPerLayerByte * layerBytes; }
 };
 
 template <typename T>

@@ -95,7 +95,7 @@ const Prim* boundMaterial(const Stage& stage, const Prim& prim) {
 
 ModelMaterial readMaterial(const Stage& stage, const Prim& material, std::string_view layerDirectory) {
     ModelMaterial out;
-    out.path = material.path;
+    out.path = material.path.text();
     const Prim* shader = surfaceShader(stage, material);
     if (!shader) return out;
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,30 @@
 namespace usd {
 
 enum class Specifier { def, over, class_ };
+
+// A prim's path ("/Phobos/Surface"), held as its name and its parent's path: a child shares its
+// parent's, so the paths of a tree cost its names' bytes once however deep or wide it is. The
+// text is spelled out only when asked for.
+class PrimPath {
+public:
+    PrimPath() = default;  // the root, "/"
+    PrimPath child(std::string name) const;
+    PrimPath parent() const;  // the root's parent is the root
+
+    bool isRoot() const { return !node_; }
+    const std::string& name() const;  // empty for the root
+    std::size_t length() const;       // the bytes of text()
+    std::string text() const;
+
+private:
+    struct Node {
+        std::shared_ptr<const Node> parent;
+        std::string name;
+        std::size_t length;
+    };
+    explicit PrimPath(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+    std::shared_ptr<const Node> node_;
+};
 
 struct Attribute {
     std::string name;      // "points", "primvars:st", "xformOp:rotateXYZ", "inputs:diffuseColor"
@@ -49,7 +74,7 @@ struct Relationship {
 
 struct Prim {
     std::string name;
-    std::string path;      // "/Phobos/Surface"
+    PrimPath path;         // "/Phobos/Surface"
     std::string typeName;  // "Mesh", "Xform", "Material", "Shader"; empty when untyped
     Specifier specifier = Specifier::def;
     bool active = true;
@@ -71,12 +96,30 @@ struct Stage {
     std::optional<double> metersPerUnit;
     std::optional<std::string> upAxis;
     std::string documentation;
+    std::uint64_t layerBytes = 0;        // the size of the text it was read from
+    std::uint64_t spelledPathBytes = 0;  // paths spelled out in full so far (see ReadLimits)
 
     std::vector<Prim> prims;           // parents before their children
     std::vector<std::size_t> roots;
-    std::unordered_map<std::string, std::size_t> primsByPath;  // the first prim of each path
 
+    // Adds a prim whose parent (if any) is already here, as its parent's last child or the last
+    // root; returns its index.
+    std::size_t add(Prim prim);
+    // The first prim added with that path ("/A/B"), or null.
     const Prim* prim(std::string_view path) const;
+
+private:
+    // A child's name under the first prim of its parent's path (npos for a root).
+    struct ChildKey {
+        std::size_t parent;
+        std::string_view name;  // the name held by the prim's path
+        friend bool operator==(const ChildKey&, const ChildKey&) = default;
+    };
+    struct ChildKeyHash {
+        std::size_t operator()(const ChildKey& key) const noexcept;
+    };
+    std::unordered_map<ChildKey, std::size_t, ChildKeyHash> firstByName_;
+    std::vector<std::size_t> firstOfPath_;  // per prim: the first prim with its path
 };
 
 }  // namespace usd

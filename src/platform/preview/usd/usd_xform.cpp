@@ -22,7 +22,7 @@ scene::Matrix4 rotation(char axisName, double degrees) {
 }
 
 [[noreturn]] void malformed(const Prim& prim, const std::string& op, const std::string& why) {
-    throw ReadError("the transform of " + prim.path + " is malformed: " + op + " " + why);
+    throw ReadError("the transform of " + prim.path.text() + " is malformed: " + op + " " + why);
 }
 
 // One operation's matrix. `op` is the attribute name, e.g. "xformOp:rotateXYZ:pivot".
@@ -85,7 +85,7 @@ LocalTransform localTransform(const Prim& prim) {
     const Attribute* order = prim.attribute("xformOpOrder");
     if (!order) return result;
     if (order->texts.size() > kMaxOperations)
-        throw ReadError("the transform of " + prim.path + " lists more than " + std::to_string(kMaxOperations) + " operations");
+        throw ReadError("the transform of " + prim.path.text() + " lists more than " + std::to_string(kMaxOperations) + " operations");
     // p' = p · op[n-1] · … · op[0]: the last operation listed applies first.
     for (auto it = order->texts.rbegin(); it != order->texts.rend(); ++it) {
         const std::string& entry = *it;

@@ -74,15 +74,22 @@ bool isValidPrimName(std::string_view name) {
 
 // A target path as an absolute one: "../Looks/Red" and "Child.outputs:rgb" are read from the
 // prim at `base`. A path that climbs above the root stays as written (and so finds nothing).
-std::string absolutePath(const std::string& base, const std::string& path) {
-    if (path.empty() || path.front() == '/') return path;
-    std::string out = base;
+// The prefix is found on the shared path, so only the result is spelled out; `spell` is told its
+// length first and may refuse it.
+template <typename Spell>
+std::string absolutePath(PrimPath base, const std::string& path, Spell spell) {
+    if (path.empty() || path.front() == '/') {
+        spell(path.size());
+        return path;
+    }
     std::string_view rest = path;
     while (true) {
         if (rest.starts_with("../")) {
-            const std::size_t slash = out.rfind('/');
-            if (slash == 0 || slash == std::string::npos) return path;
-            out.resize(slash);
+            base = base.parent();
+            if (base.isRoot()) {
+                spell(path.size());
+                return path;
+            }
             rest.remove_prefix(3);
         } else if (rest.starts_with("./")) {
             rest.remove_prefix(2);
@@ -90,13 +97,19 @@ std::string absolutePath(const std::string& base, const std::string& path) {
             break;
         }
     }
-    if (rest == ".." || rest == ".") return path;
-    return out + "/" + std::string(rest);
+    if (rest == ".." || rest == ".") {
+        spell(path.size());
+        return path;
+    }
+    spell(base.length() + 1 + rest.size());
+    return base.text() + "/" + std::string(rest);
 }
 
 class Reader {
 public:
-    Reader(std::string_view text, const ReadLimits& limits) : text_(text, limits.maxNesting), limits_(limits) {}
+    Reader(std::string_view text, const ReadLimits& limits) : text_(text, limits.maxNesting), limits_(limits) {
+        stage_.layerBytes = text.size();
+    }
 
     Stage read() {
         if (text_.peek() == '(') layerMetadata();
@@ -116,6 +129,11 @@ private:
         if (text_.acceptWord("over")) return Specifier::over;
         if (text_.acceptWord("class")) return Specifier::class_;
         return std::nullopt;
+    }
+
+    // Paths are shared, so only what is spelled out in full counts: the targets made absolute.
+    void spellPath(std::size_t bytes) {
+        if (const auto why = spellPaths(stage_.spelledPathBytes, bytes, stage_.layerBytes, limits_)) text_.fail(*why);
     }
 
     void countValues(std::size_t n) {
@@ -169,8 +187,11 @@ private:
         p.specifier = specifier;
         if (!text_.atQuotedString()) p.typeName = std::string(text_.identifier("a prim type or name"));
         p.name = text_.quotedString();
+        if (p.name.size() > limits_.maxNameBytes)
+            text_.fail("a prim name is " + std::to_string(p.name.size()) + " bytes long, more than the " +
+                       std::to_string(limits_.maxNameBytes) + " bytes a name may have");
         if (!isValidPrimName(p.name)) text_.fail("the prim name \"" + p.name + "\" is not a valid identifier");
-        p.path = (parent ? stage_.prims[*parent].path : std::string()) + "/" + p.name;
+        p.path = (parent ? stage_.prims[*parent].path : PrimPath()).child(p.name);
         if (text_.peek() == '(') {
             metadata([&](std::string_view key) {
                 if (key == "active") {
@@ -181,17 +202,10 @@ private:
             });
         }
         p.parent = parent;
-        const std::size_t index = stage_.prims.size();
-        stage_.primsByPath.emplace(p.path, index);
-        stage_.prims.push_back(std::move(p));
-        if (parent) {
-            stage_.prims[*parent].children.push_back(index);
-        } else {
-            stage_.roots.push_back(index);
-        }
+        const std::size_t index = stage_.add(std::move(p));
         text_.expect('{', "'{' to open the prim's body");
         while (!text_.accept('}')) {
-            if (text_.atEnd()) text_.fail("the text ends inside the prim " + stage_.prims[index].path);
+            if (text_.atEnd()) text_.fail("the text ends inside the prim " + stage_.prims[index].path.text());
             if (const auto child = primSpecifier()) {
                 prim(*child, index);
             } else if (text_.acceptWord("variantSet")) {
@@ -276,16 +290,17 @@ private:
     }
 
     // None, <path> or [<path>, …]; relative paths are made absolute from the prim's own.
-    std::vector<std::string> targets(const std::string& primPath) {
+    std::vector<std::string> targets(const PrimPath& primPath) {
         std::vector<std::string> out;
         if (text_.acceptWord("None")) return out;
+        const auto spell = [this](std::size_t bytes) { spellPath(bytes); };
         if (!text_.accept('[')) {
-            out.push_back(absolutePath(primPath, text_.primPath()));
+            out.push_back(absolutePath(primPath, text_.primPath(), spell));
             countValues(1);
             return out;
         }
         while (!text_.accept(']')) {
-            out.push_back(absolutePath(primPath, text_.primPath()));
+            out.push_back(absolutePath(primPath, text_.primPath(), spell));
             countValues(1);
             if (!text_.accept(',')) {
                 text_.expect(']', "',' or ']' in the list of paths");
@@ -433,6 +448,18 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> spellPaths(std::uint64_t& spelled, std::uint64_t bytes, std::uint64_t layerBytes,
+                                      const ReadLimits& limits) {
+    const std::uint64_t allowed = limits.pathBytesFor(layerBytes);
+    if (bytes <= allowed && spelled <= allowed - bytes) {
+        spelled += bytes;
+        return std::nullopt;
+    }
+    return "the paths the layer spells out in full (its targets, and its meshes and materials) come to more than the " +
+           std::to_string(allowed) + " bytes a layer of " + std::to_string(layerBytes) + " bytes may spell out (" +
+           std::to_string(limits.pathBytesPerLayerByte) + " for each byte, and 64 KiB)";
+}
 
 Stage readUsdaStage(std::string_view text, const ReadLimits& limits) {
     if (text.size() > limits.maxLayerBytes)
