@@ -83,6 +83,56 @@ TEST(ParticleSystem, RejectsInvalidFilesWithAReason) {
     }
 }
 
+// A particle file pays for its warm-up before the first frame, so what it asks for is bounded
+// before anything runs; each refusal names its limit. The first row is the 121-byte file that
+// once never finished.
+TEST(ParticleSystem, BoundsWhatAFileMayCostAndNamesTheLimit) {
+    const struct {
+        const char* text;
+        const char* limit;
+    } refused[] = {
+        {R"({"birthRate": 10000000, "warmupDuration": 3600, "lifeSpan": 1000000, "maximumParticles": 100000})",
+         "more than the 10000000 a particle file may ask for"},
+        {R"({"birthRate": 1000, "warmupDuration": 600, "lifeSpan": 1000})", "particle steps in all, more than the 50000000"},
+        {R"({"speedFactor": 1e30})", "speedFactor"},
+        {R"({"speedFactor": 1001})", "speedFactor"},
+        {R"({"maximumParticles": 100001})", "maximumParticles"},
+        {R"({"maximumParticles": 2.5})", "maximumParticles"},
+        {R"({"seed": 4294967296})", "seed"},
+        {R"({"seed": 1e300})", "seed"},
+        {R"({"seed": -1})", "seed"},
+        {R"({"seed": 0.5})", "seed"},
+    };
+    for (const auto& c : refused) {
+        std::string error;
+        EXPECT_FALSE(ParticleSystem::fromJson(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.limit), std::string::npos) << c.text << " -> " << error;
+    }
+    // At the edges of the ranges files are read, the seed exactly (a float would round it up).
+    auto edge = ParticleSystem::fromJson(R"({"seed": 4294967295, "maximumParticles": 100000, "speedFactor": 1000})");
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->seed, 4294967295u);
+    EXPECT_EQ(edge->maximumParticleCount, 100000u);
+    EXPECT_EQ(ParticleSystem::fromJson(R"({"seed": 7.0})")->seed, 7u);
+}
+
+TEST(ParticleSystem, BirthsPastTheCapAreCountedWithoutBeingMadeOneByOne) {
+    // 10,000,000 births in the warm-up, 10 of them alive at most: the rest only counted.
+    auto ps = ParticleSystem::fromJson(
+        R"({"birthRate": 10000000, "warmupDuration": 1, "lifeSpan": 100, "maximumParticles": 10})");
+    ASSERT_TRUE(ps);
+    ps->reset();
+    EXPECT_EQ(ps->particles().size(), 10u);
+    EXPECT_EQ(ps->emittedCount(), 10'000'000u);
+    // Particles that cannot live are counted too, and a frame after an absurd pause stays cheap.
+    auto stillborn = ParticleSystem::fromJson(R"({"birthRate": 10000000, "lifeSpan": 0, "speedFactor": 1000})");
+    ASSERT_TRUE(stillborn);
+    stillborn->reset();
+    stillborn->advance(1e300);
+    EXPECT_TRUE(stillborn->particles().empty());
+    EXPECT_GT(stillborn->emittedCount(), 0u);
+}
+
 TEST(ParticleSystem, LoadsByNameFromTheResourceDirectory) {
     auto dir = std::filesystem::temp_directory_path() / ("scene-particles-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "effects");

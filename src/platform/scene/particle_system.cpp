@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/resources/resource_directory.h"
@@ -18,8 +19,21 @@ namespace {
 constexpr std::uintmax_t maxFileBytes = 1 << 20;
 // Deeper nesting than any particle file needs is refused before it is built.
 constexpr int maxDepth = 64;
+// A warm-up advances every live particle every tenth of a second; its cost is bounded by this
+// many particle steps (about a tenth of a second of work), and its births by the second limit.
+constexpr double maxWarmupParticleSteps = 50'000'000;
+constexpr double maxWarmupBirths = 10'000'000;
+constexpr double warmupStep = 0.1;  // seconds
+// More than any effect needs, and few enough that a frame stays cheap.
+constexpr double maxParticles = 100'000;
+constexpr double maxSpeedFactor = 1000;
 
 struct TooDeep {};
+
+// A running count of births that stops at the largest count rather than wrapping.
+std::uint64_t countedBirths(std::uint64_t soFar, std::uint64_t more) {
+    return more > UINT64_MAX - soFar ? UINT64_MAX : soFar + more;
+}
 
 // Reads the keys of a particle file into a system, rejecting wrong types and ranges.
 class Reader {
@@ -34,6 +48,22 @@ public:
         if (!std::isfinite(v)) return fail("number out of range for", key);
         if (v < lo || v > hi) return bad(key);
         out = static_cast<float>(v);
+        return true;
+    }
+    // A whole number from lo to hi, read as one (a float could not hold every value of the range).
+    bool whole(const char* key, std::uint64_t& out, std::uint64_t lo, std::uint64_t hi) {
+        auto it = o_.find(key);
+        if (it == o_.end()) return true;
+        if (it->is_number_unsigned()) {
+            out = it->get<std::uint64_t>();
+        } else if (it->is_number_float()) {
+            const double v = it->get<double>();
+            if (!(v >= 0 && v <= double(hi) && v == std::floor(v))) return bad(key);
+            out = static_cast<std::uint64_t>(v);
+        } else {
+            return bad(key);  // negative whole numbers, texts and the rest
+        }
+        if (out < lo || out > hi) return bad(key);
         return true;
     }
     bool text(const char* key, std::string& out) {
@@ -114,19 +144,38 @@ std::shared_ptr<ParticleSystem> ParticleSystem::fromJson(std::string_view text, 
     }
     auto ps = std::make_shared<ParticleSystem>();
     Reader r(*document, error);
-    float version = 1, maxCount = static_cast<float>(ps->maximumParticleCount), seed = static_cast<float>(ps->seed);
+    float version = 1;
+    std::uint64_t maxCount = ps->maximumParticleCount, seed = ps->seed;
     bool ok = r.number("version", version, 1, 1) && r.number("birthRate", ps->birthRate, 0, 1e7) &&
               r.number("warmupDuration", ps->warmupDuration, 0, 3600) &&
               r.number("lifeSpan", ps->particleLifeSpan, 0, 1e6) &&
               r.number("lifeSpanVariation", ps->particleLifeSpanVariation, 0, 1e6) &&
               r.number("speed", ps->particleVelocity) && r.number("speedVariation", ps->particleVelocityVariation, 0) &&
-              r.number("speedFactor", ps->speedFactor, 0) && r.number("size", ps->particleSize, 0) &&
+              r.number("speedFactor", ps->speedFactor, 0, maxSpeedFactor) && r.number("size", ps->particleSize, 0) &&
               r.number("sizeVariation", ps->particleSizeVariation, 0) && r.color("color", ps->particleColor) &&
               r.number("colorVariation", ps->particleColorVariation, 0, 1) && r.text("image", ps->particleImageName) &&
-              r.number("maximumParticles", maxCount, 0, 1e7) && r.number("seed", seed, 0, 4294967295.0);
+              r.whole("maximumParticles", maxCount, 0, std::uint64_t(maxParticles)) &&
+              r.whole("seed", seed, 0, 4294967295u);
     if (!ok) return fail();
     ps->maximumParticleCount = static_cast<std::size_t>(maxCount);
     ps->seed = static_cast<std::uint32_t>(seed);
+    // What the warm-up costs, in the simulation's own terms, before any of it runs.
+    const double births = double(ps->birthRate) * ps->speedFactor * ps->warmupDuration;
+    if (births > maxWarmupBirths) {
+        error = fmt::format("a warm-up of {} s at {} births a second (speed factor {}) gives birth to {:.0f} particles, "
+                            "more than the {:.0f} a particle file may ask for",
+                            ps->warmupDuration, ps->birthRate, ps->speedFactor, births, maxWarmupBirths);
+        return fail();
+    }
+    const double steps = std::ceil(ps->warmupDuration / warmupStep - 1e-9);
+    const double particleSteps = steps * std::min(double(ps->maximumParticleCount), std::ceil(births));
+    if (particleSteps > maxWarmupParticleSteps) {
+        error = fmt::format("a warm-up of {} s moves up to {:.0f} particles in each of its {:.0f} steps, {:.0f} particle "
+                            "steps in all, more than the {:.0f} a particle file may ask for",
+                            ps->warmupDuration, std::min(double(ps->maximumParticleCount), std::ceil(births)), steps,
+                            particleSteps, maxWarmupParticleSteps);
+        return fail();
+    }
     if (const nlohmann::json* emitter = r.object("emitter", ok)) {
         Reader e(*emitter, error);
         std::string shape = "sphere", birth = "surface";
@@ -182,7 +231,7 @@ void ParticleSystem::reset() {
     // Warm up in steps of a tenth of a second so particles spread out over their lives.
     double remaining = warmupDuration;
     while (remaining > 1e-9) {
-        double step = std::min(0.1, remaining);
+        double step = std::min(warmupStep, remaining);
         advance(step);
         remaining -= step;
     }
@@ -199,18 +248,25 @@ void ParticleSystem::advance(double dt) {
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifeSpan; }),
                      particles_.end());
     birthDebt_ += scaled * birthRate;
-    auto births = static_cast<std::size_t>(birthDebt_ + 1e-9);  // 0.1 s steps must not lose a birth to rounding
-    birthDebt_ -= static_cast<double>(births);
+    // Whole births, 0.1 s steps losing none to rounding; beyond 2^62 at once (a frame after an
+    // absurd pause or an absurd rate) the rest are dropped rather than converted out of range.
+    const double due = std::floor(birthDebt_ + 1e-9);
+    const std::uint64_t births = due >= 0x1p62 ? std::uint64_t(1) << 62 : static_cast<std::uint64_t>(std::max(0.0, due));
+    birthDebt_ = due >= 0x1p62 ? 0 : birthDebt_ - static_cast<double>(births);
     spawn(births);
 }
 
-void ParticleSystem::spawn(std::size_t count) {
+void ParticleSystem::spawn(std::uint64_t count) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     auto vary = [&](float base, float variation) { return base + variation * (2 * unit(random_) - 1); };
-    for (std::size_t i = 0; i < count; ++i) {
+    // Particles that cannot live (no life span at all) are counted without being made.
+    if (!(particleLifeSpan + particleLifeSpanVariation > 0)) {
+        emitted_ = countedBirths(emitted_, count);
+        return;
+    }
+    for (; count > 0; --count) {
         if (particles_.size() >= maximumParticleCount) {
-            ++emitted_;  // counted as born and immediately gone: keeps counts independent of the cap
-            continue;
+            break;  // the rest are counted below
         }
         // A uniformly distributed direction.
         float z = 2 * unit(random_) - 1, a = 6.2831853f * unit(random_);
@@ -229,6 +285,8 @@ void ParticleSystem::spawn(std::size_t count) {
         ++emitted_;
         if (p.lifeSpan > 0) particles_.push_back(p);
     }
+    // Counted as born and immediately gone: keeps counts independent of the cap.
+    emitted_ = countedBirths(emitted_, count);
 }
 
 }  // namespace scene

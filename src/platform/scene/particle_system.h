@@ -75,7 +75,7 @@ public:
     bool hasStarted() const { return started_; }
 
 private:
-    void spawn(std::size_t count);
+    void spawn(std::uint64_t count);
 
     std::vector<Particle> particles_;
     std::uint64_t emitted_ = 0;
