@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "imaging/picture_limits.h"
 #include "imaging/vips_runtime.h"
 
 namespace imaging {
@@ -15,14 +16,8 @@ vips::VOption* loadOptions() {
     return vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR);
 }
 
-std::string checkDimensions(const vips::VImage& image) {
-    const std::int64_t pixels = static_cast<std::int64_t>(image.width()) * image.height();
-    if (image.width() <= 0 || image.height() <= 0) return "image has no pixels";
-    if (pixels > kMaximumDecodedPixels) {
-        return "image of " + std::to_string(image.width()) + "x" + std::to_string(image.height()) +
-               " pixels exceeds the limit of " + std::to_string(kMaximumDecodedPixels / 1'000'000) + " megapixels";
-    }
-    return {};
+std::string checkDimensions(const vips::VImage& image, const PictureBytes& bytes) {
+    return pictureRefusal(image, bytes).value_or("");
 }
 
 // The loader the file's extension names, asked directly: sniffing every loader costs about a
@@ -50,7 +45,8 @@ ImageLoadResult loadImageFile(const std::filesystem::path& path) {
     try {
         std::optional<vips::VImage> direct = loadByExtension(path);
         vips::VImage image = direct ? *direct : vips::VImage::new_from_file(path.c_str(), loadOptions());
-        if (std::string why = checkDimensions(image); !why.empty()) return {{}, path.string() + ": " + why};
+        if (std::string why = checkDimensions(image, PictureBytes{&path, {}}); !why.empty())
+            return {{}, path.string() + ": " + why};
         return {Image::loadedFromFile(std::move(image), path), {}};
     } catch (const vips::VError& error) {
         return {{}, path.string() + ": " + takeVipsError(error)};
@@ -74,7 +70,7 @@ ImageLoadResult loadImageData(std::span<const std::uint8_t> bytes) {
         if (std::strstr(loader, "Svg")) return {{}, "SVG is not accepted from memory"};
         vips::VSource source(vips_source_new_from_blob(blob.get()), vips::STEAL);
         vips::VImage image = vips::VImage::new_from_source(source, "", loadOptions());
-        if (std::string why = checkDimensions(image); !why.empty()) return {{}, why};
+        if (std::string why = checkDimensions(image, PictureBytes{nullptr, bytes}); !why.empty()) return {{}, why};
         return {Image(std::move(image)), {}};
     } catch (const vips::VError& error) {
         return {{}, takeVipsError(error)};

@@ -3,7 +3,8 @@
 //
 // Files and bytes are outside input. Only JPEG, PNG, TIFF, HEIF, WebP and GIF are decoded (SVG
 // too, from files: the resource directory ships vector art); every other libvips loader is
-// blocked. Images over kMaximumDecodedPixels are refused. Decoding is lazy: a header that does
+// blocked. Pictures past the limits of picture_limits.h are refused on their header, with the
+// limit named in the error. Decoding is lazy: a header that does
 // not parse gives an empty image here, while damage further in (a truncated JPEG) makes the
 // render fail, which callers see as "nothing rendered".
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imaging/fitted_picture.h"
+#include "imaging/image_context.h"
 #include "imaging/image_loading.h"
 #include "imaging/image_rendering.h"
 #include "imaging/vips_runtime.h"
@@ -30,11 +32,12 @@ std::optional<Image> fitted(const Image& picture, float maxPixelSize) {
 }  // namespace
 
 std::optional<Bitmap> imageData(std::span<const std::uint8_t> data, float maxPixelSize) {
-    std::optional<Image> picture = upright(loadImageData(data).image);
-    if (!picture) return std::nullopt;
-    std::optional<Image> thumbnail = fitted(*picture, maxPixelSize);
-    if (!thumbnail) return std::nullopt;
-    return imageFromCIImage(*thumbnail, 1.0, ImageOrientation::up, false);
+    if (!(maxPixelSize >= 1) || data.empty()) return std::nullopt;
+    // Decoded as a stream into the reduced size: data from outside never decodes whole.
+    const int side = maxPixelSize < float(ImageContext::kMaximumImageSide) ? int(maxPixelSize) : ImageContext::kMaximumImageSide;
+    DecodedPicture decoded = decodeFittedPicture(data, side, PixelLayout::rgba);
+    if (!decoded.ok()) return std::nullopt;
+    return Bitmap(decoded.width, decoded.height, std::shared_ptr<const std::uint8_t[]>(std::move(decoded.pixels)));
 }
 
 std::optional<Image> image(const Bitmap& bitmap, float maxPixelSize) {

@@ -95,7 +95,7 @@ TEST_F(ImageLoading, RefusesImagesOverTheDecodedPixelLimit) {
     testing::writeBytes(dir.path() / "bomb.png", bytes);
     ImageLoadResult loaded = loadImageFile(dir.path() / "bomb.png");
     EXPECT_FALSE(loaded.ok());
-    EXPECT_NE(loaded.error.find("megapixels"), std::string::npos) << loaded.error;
+    EXPECT_NE(loaded.error.find("more than the 1 GB a picture may decode to"), std::string::npos) << loaded.error;
     EXPECT_FALSE(loadImageData(bytes).ok());
 }
 

@@ -16,10 +16,17 @@
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
 #include <QWindow>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "fixture_packages.h"
 #include "platform/preview/document_preview.h"
@@ -30,6 +37,7 @@
 #include "platform/scene/gl/offscreen.h"
 #include "platform/scene/gl/scene_view.h"
 #include "platform/scene/gl/surface_format.h"
+#include "picture_headers.h"
 #include "program_run.h"
 
 using namespace platform::preview;
@@ -96,6 +104,18 @@ PreviewWindow* openedWindow(DocumentPreview& preview, const QString& file) {
 }
 
 int brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
+
+// A small PNG whose header claims width × height pixels of 8-bit RGB: the header is all the
+// preview reads of it before refusing.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    QImage small(4, 4, QImage::Format_RGB888);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    return QByteArray::fromStdString(::pngClaiming(png.toStdString(), width, height));
+}
 
 // Checks a picture of a lit model: the middle is the model, well lit; the corners are the
 // backdrop.
@@ -349,6 +369,9 @@ TEST(RefusedFiles, ShowTheirReasonInTheWindowAndNothingCrashes) {
         {"binary.usdc", "PXR-USDC\x01\x02\x03\x04", "Binary USD layers (usdc) are not supported"},
         {"picture.jpg", "\xFF\xD8\xFF\xE0 broken", "The picture cannot be read"},
         {"layer.usda", "#usda 1.0\ndef Mesh \"M\" {\n", "ends inside the prim"},
+        {"huge.png", pngClaiming(100000, 100000),
+         "100000 × 100000 pixels × 3 bands of 8-bit integers is 30 GB, more than the 1 GB a picture may decode to."},
+        {"long-name.usda", "#usda 1.0\ndef \"" + QByteArray(5000, 'N') + "\" {}\n", "more than the 1024 bytes a name may have"},
     };
     for (const Case& c : cases) {
         QFile file(dir + "/" + c.name);
@@ -369,6 +392,64 @@ TEST(RefusedFiles, ShowTheirReasonInTheWindowAndNothingCrashes) {
     PreviewWindow* window = openedWindow(missing, dir + "/no-such-file.png");
     ASSERT_NE(window, nullptr);
     EXPECT_THAT(window->refusal().value_or(QString()).toStdString(), HasSubstr("cannot be read"));
+}
+
+// A texture past the picture limits inside a package is left out; the model shows without it.
+TEST(RefusedFiles, ATextureBeyondTheLimitsIsLeftOutOfTheModel) {
+    const std::string layer = fixtures::layerWithMesh(fixtures::quadMesh()) + R"(
+def Material "Look" {
+    def Shader "Texture" { uniform token info:id = "UsdUVTexture"; asset inputs:file = @huge.png@ }
+}
+)";
+    const QByteArray png = pngClaiming(100000, 100000);
+    const auto package = fixtures::alignedPackage({{"model.usda", layer}, {"huge.png", png.toStdString()}});
+    QFile file(QString::fromStdString(::testing::TempDir()) + "/huge-texture.usdz");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(package.data()), qint64(package.size()));
+    file.close();
+    const PreviewContent content = loadPreviewContent(file.fileName());
+    ASSERT_FALSE(content.isMessage()) << std::get<MessageContent>(content.shown).description.toStdString();
+    EXPECT_TRUE(std::get<ModelContent>(content.shown).textures.empty());
+}
+
+// Whatever the load ends in reaches the window as a message: running out of memory, or any
+// other failure, never the end of the program.
+TEST(LoaderFailures, ReachTheWindowAsAMessage) {
+    const struct {
+        std::function<void()> fail;
+        const char* message;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); }, "There is not enough memory to show this file."},
+        {[] { throw std::runtime_error("the disk went away"); }, "the disk went away"},
+    };
+    for (const auto& c : cases) {
+        PreviewWindow window(landmarkPicture(), nullptr, [fail = c.fail](const QString&, const std::atomic<bool>*) -> PreviewContent {
+            fail();
+            return {};
+        });
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return window.isLoaded(); }));
+        ASSERT_TRUE(window.refusal());
+        EXPECT_THAT(window.refusal()->toStdString(), HasSubstr(c.message));
+    }
+}
+
+// Closing the window while its file loads tells the load to stop; the load sees it.
+TEST(LoaderFailures, ClosingTheWindowCancelsItsLoad) {
+    auto started = std::make_shared<std::atomic<bool>>(false), stopped = std::make_shared<std::atomic<bool>>(false);
+    auto* window = new PreviewWindow(landmarkPicture(), nullptr,
+                                     [started, stopped](const QString& file, const std::atomic<bool>* cancelled) {
+                                         started->store(true);
+                                         while (!cancelled->load()) QThread::msleep(1);
+                                         stopped->store(true);
+                                         return PreviewContent{QFileInfo(file).fileName(), MessageContent{}};
+                                     });
+    QPointer<PreviewWindow> alive(window);
+    window->show();
+    ASSERT_TRUE(waitFor([&] { return started->load(); }));
+    window->close();
+    EXPECT_TRUE(waitFor([&] { return stopped->load(); }));
+    EXPECT_TRUE(waitFor([&] { return alive.isNull(); }));
 }
 
 // Runs in its own test entry with QT_SCALE_FACTOR=2: a screen of device pixel ratio 2.

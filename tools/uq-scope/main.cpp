@@ -7,8 +7,11 @@
 // Exit status: 0 done; 2 bad arguments or a picture that cannot be read; 1 anything else (no
 // GPU device, a picture too large for it, an output that cannot be written).
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -23,6 +26,7 @@
 #include "imaging/gpu/uq_metal_context.h"
 #include "imaging/gpu/uq_mtl_utils.h"
 #include "imaging/gpu/uq_waveform_scope_filter.h"
+#include "imaging/fitted_picture.h"
 #include "imaging/image_context.h"
 #include "imaging/image_encoding.h"
 #include "imaging/image_loading.h"
@@ -53,8 +57,8 @@ std::optional<Bitmap> readPicture(const std::string& path, const Image& image, s
         const vips::VImage rgba = toRgba8(image.pixels());
         std::size_t length = 0;
         void* memory = rgba.write_to_memory(&length);
-        std::vector<std::uint8_t> pixels(static_cast<std::uint8_t*>(memory), static_cast<std::uint8_t*>(memory) + length);
-        g_free(memory);
+        std::shared_ptr<const std::uint8_t[]> pixels(static_cast<const std::uint8_t*>(memory),
+                                                     [](const std::uint8_t* p) { g_free(const_cast<std::uint8_t*>(p)); });
         if (length != std::size_t(rgba.width()) * rgba.height() * 4) throw vips::VError("unexpected pixel layout");
         return Bitmap(rgba.width(), rgba.height(), std::move(pixels));
     } catch (const vips::VError& error) {
@@ -63,32 +67,57 @@ std::optional<Bitmap> readPicture(const std::string& path, const Image& image, s
     }
 }
 
+// The whole picture at full size, decoded as a stream (no temporary file, whatever the format).
+std::optional<Bitmap> readWholePicture(const std::string& path, const Image& header, std::string& why) {
+    const int side = std::max(header.pixels().width(), header.pixels().height());
+    DecodedPicture decoded = decodeFittedPicture(std::filesystem::path(path), side, PixelLayout::rgba);
+    if (!decoded.ok()) {
+        why = "cannot decode " + path + ": " + decoded.refusal;
+        return std::nullopt;
+    }
+    return Bitmap(decoded.width, decoded.height, std::shared_ptr<const std::uint8_t[]>(std::move(decoded.pixels)));
+}
+
 void dropLibraryWarning(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 int printHistogram(const std::string& path, const Image& picture) {
-    std::string why;
-    const std::optional<Bitmap> pixels = readPicture(path, picture, why);
-    if (!pixels) return say(kBadUse, why);
     const auto context = UQMetalContext::defaultContext();
     const auto queue = context->commandQueue();
     if (!context->device() || !queue) return say(kFailed, "no Vulkan device with a compute queue");
     const std::uint32_t side = context->device()->info().maxImageDimension2D;
-    if (static_cast<std::uint32_t>(pixels->width()) > side || static_cast<std::uint32_t>(pixels->height()) > side) {
-        return say(kFailed, fmt::format("{} is {} × {} pixels; the GPU takes at most {} per side", path, pixels->width(),
-                                        pixels->height(), side));
+    const int width = picture.pixels().width(), height = picture.pixels().height();
+    if (static_cast<std::uint32_t>(width) > side || static_cast<std::uint32_t>(height) > side) {
+        return say(kFailed, fmt::format("{} is {} × {} pixels; the GPU takes at most {} per side", path, width, height, side));
     }
-    auto texture = textureFromBitmap(*queue, *pixels, PixelFormat::rgba8Unorm, textureUsageShaderRead);
-    if (!texture) return say(kFailed, texture.error().description());
-    const auto histogram = UQMTLUtils::histogramFromMTLTexture(*texture, context.get());
-    if (!histogram || histogram->size() != 255) return say(kFailed, "the GPU histogram failed");
+    std::string why;
+    const std::optional<Bitmap> pixels = readWholePicture(path, picture, why);
+    if (!pixels) return say(kBadUse, why);
+    // Counted in strips of rows, each a texture of its own, so that the GPU's copy of the picture
+    // is a strip, not a second whole picture. The counts of the strips add up exactly.
+    constexpr std::size_t kStripPixels = 8u << 20;
+    const int rows = static_cast<int>(std::clamp<std::size_t>(kStripPixels / std::size_t(pixels->width()), 1, std::size_t(pixels->height())));
+    std::vector<std::array<std::uint64_t, 4>> counts(255, {0, 0, 0, 0});
+    const auto count = [](float value) { return static_cast<std::uint64_t>(std::llround(value)); };
+    for (int top = 0; top < pixels->height(); top += rows) {
+        const int n = std::min(rows, pixels->height() - top);
+        const Bitmap strip(pixels->width(), n,
+                           std::shared_ptr<const std::uint8_t[]>(pixels->sharedData(), pixels->pixel(0, top)));
+        auto texture = textureFromBitmap(*queue, strip, PixelFormat::rgba8Unorm, textureUsageShaderRead);
+        if (!texture) return say(kFailed, texture.error().description());
+        const auto histogram = UQMTLUtils::histogramFromMTLTexture(*texture, context.get());
+        if (!histogram || histogram->size() != 255) return say(kFailed, "the GPU histogram failed");
+        for (std::size_t k = 0; k < 255; ++k) {
+            const HistogramEntry& e = (*histogram)[k];
+            counts[k][0] += count(e.red), counts[k][1] += count(e.green), counts[k][2] += count(e.blue),
+                counts[k][3] += count(e.alpha);
+        }
+    }
     // One level a line, its channels in R, G, B, A order. The entries are pixel counts the kit
     // hands over as floats; they are written as the whole numbers they are.
-    const auto count = [](float value) { return static_cast<std::uint64_t>(std::llround(value)); };
     std::string json = "[";
-    for (std::size_t k = 0; k < histogram->size(); ++k) {
-        const HistogramEntry& e = (*histogram)[k];
+    for (std::size_t k = 0; k < counts.size(); ++k) {
         const nlohmann::ordered_json level = {
-            {"R", count(e.red)}, {"G", count(e.green)}, {"B", count(e.blue)}, {"A", count(e.alpha)}};
+            {"R", counts[k][0]}, {"G", counts[k][1]}, {"B", counts[k][2]}, {"A", counts[k][3]}};
         json += (k ? ",\n " : "") + level.dump();
     }
     json += "]\n";

@@ -8,9 +8,7 @@
 #include <filesystem>
 #include <span>
 
-#include "imaging/display_image.h"
-#include "imaging/image_context.h"
-#include "imaging/image_loading.h"
+#include "imaging/fitted_picture.h"
 #include "imaging/image_thumbnails.h"
 #include "platform/preview/document_kind.h"
 #include "platform/preview/usd/usd_reader.h"
@@ -22,24 +20,30 @@ MessageContent cannotShow(const QString& fileName, const QString& why) {
     return {QStringLiteral("Cannot Show \u201C%1\u201D").arg(fileName), why};
 }
 
-std::variant<MessageContent, PictureContent, ModelContent> picture(const QString& path, const QString& fileName) {
-    const std::filesystem::path file(QFile::encodeName(path).toStdString());
-    const imaging::ImageLoadResult loaded = imaging::loadImageFile(file);
-    if (!loaded.ok()) return cannotShow(fileName, QStringLiteral("The picture cannot be read."));
-    std::optional<imaging::Image> upright = imaging::expanded::depthImageWithContentsOfURL(file);
-    if (!upright) return cannotShow(fileName, QStringLiteral("The picture cannot be read."));
-    const imaging::Size size = upright->extent().size();
-    const double longest = std::max(size.width, size.height);
-    if (longest > kMaximumPictureSide) *upright = upright->scaled(float(kMaximumPictureSide / longest));
-    const std::optional<imaging::Bitmap> bitmap = imaging::sharedImageContext().render(*upright);
-    if (!bitmap) return cannotShow(fileName, QStringLiteral("The picture is damaged and cannot be decoded."));
-    // Premultiplied ARGB is what the painter draws fastest.
-    return PictureContent{imaging::toQImage(*bitmap).convertToFormat(QImage::Format_ARGB32_Premultiplied)};
+MessageContent cancelledLoad(const QString& fileName) {
+    return cannotShow(fileName, QStringLiteral("The preview was closed before the file was read."));
 }
 
-std::map<std::string, scene::ImagePtr> decodedTextures(const usd::UsdzModel& package) {
+std::variant<MessageContent, PictureContent, ModelContent> picture(const QString& path, const QString& fileName,
+                                                                   const std::atomic<bool>* cancelled) {
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    // Straight into premultiplied ARGB, what the painter draws fastest, in the one buffer the
+    // QImage keeps: a picture at the largest shown size is 256 MB once, not twice.
+    imaging::DecodedPicture decoded =
+        imaging::decodeFittedPicture(file, kMaximumPictureSide, imaging::PixelLayout::premultipliedArgb32, cancelled);
+    if (decoded.cancelled) return cancelledLoad(fileName);
+    if (!decoded.ok()) return cannotShow(fileName, QString::fromStdString(decoded.refusal));
+    auto* keeper = new std::shared_ptr<std::uint8_t[]>(std::move(decoded.pixels));
+    QImage image(
+        keeper->get(), decoded.width, decoded.height, qsizetype(decoded.width) * 4, QImage::Format_ARGB32_Premultiplied,
+        [](void* info) { delete static_cast<std::shared_ptr<std::uint8_t[]>*>(info); }, keeper);
+    return PictureContent{std::move(image)};
+}
+
+std::map<std::string, scene::ImagePtr> decodedTextures(const usd::UsdzModel& package, const std::atomic<bool>* cancelled) {
     std::map<std::string, scene::ImagePtr> out;
     for (const usd::PackageFile& file : package.textures) {
+        if (cancelled && cancelled->load()) break;
         const std::optional<imaging::Bitmap> bitmap = imaging::expanded::imageData(file.bytes, float(kMaximumTextureSide));
         if (!bitmap || bitmap->isNull()) continue;
         std::vector<std::uint8_t> pixels(bitmap->data(), bitmap->data() + bitmap->byteCount());
@@ -55,9 +59,7 @@ std::variant<MessageContent, PictureContent, ModelContent> model(const QString& 
     return ModelContent{std::move(model), std::move(textures)};
 }
 
-}  // namespace
-
-PreviewContent loadPreviewContent(const QString& path) {
+PreviewContent readPreviewContent(const QString& path, const std::atomic<bool>* cancelled) {
     PreviewContent content;
     const QFileInfo info(path);
     content.fileName = info.fileName();
@@ -77,7 +79,7 @@ PreviewContent loadPreviewContent(const QString& path) {
     const auto kind = sniffDocumentKind(std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size())));
     switch (kind) {
         case DocumentKind::picture:
-            content.shown = picture(path, content.fileName);
+            content.shown = picture(path, content.fileName, cancelled);
             return content;
         case DocumentKind::usdcLayer:
             content.shown = cannotShow(content.fileName, QStringLiteral("Binary USD layers (usdc) are not supported; only text layers (usda) are."));
@@ -91,6 +93,10 @@ PreviewContent loadPreviewContent(const QString& path) {
         case DocumentKind::usdaLayer: break;
     }
     const QByteArray bytes = file.readAll();
+    if (cancelled && cancelled->load()) {
+        content.shown = cancelledLoad(content.fileName);
+        return content;
+    }
     if (bytes.size() != file.size()) {
         content.shown = cannotShow(content.fileName, QStringLiteral("The file cannot be read: %1.").arg(file.errorString()));
         return content;
@@ -106,9 +112,30 @@ PreviewContent loadPreviewContent(const QString& path) {
         content.shown = cannotShow(content.fileName, QString::fromStdString(package.error));
         return content;
     }
-    auto textures = decodedTextures(*package.value);
+    auto textures = decodedTextures(*package.value, cancelled);
+    if (cancelled && cancelled->load()) {
+        content.shown = cancelledLoad(content.fileName);
+        return content;
+    }
     content.shown = model(content.fileName, std::move(package.value->model), std::move(textures));
     return content;
+}
+
+}  // namespace
+
+PreviewContent loadPreviewContent(const QString& path, const std::atomic<bool>* cancelled) {
+    try {
+        return readPreviewContent(path, cancelled);
+    } catch (const std::exception& error) {
+        return failedPreviewContent(path, error);
+    }
+}
+
+PreviewContent failedPreviewContent(const QString& path, const std::exception& error) {
+    const QString fileName = QFileInfo(path).fileName();
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return {fileName, cannotShow(fileName, QStringLiteral("There is not enough memory to show this file."))};
+    return {fileName, cannotShow(fileName, QStringLiteral("The file could not be read: %1.").arg(QString::fromUtf8(error.what())))};
 }
 
 }  // namespace platform::preview

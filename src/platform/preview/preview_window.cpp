@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/preview/document_kind.h"
@@ -63,7 +64,7 @@ bool looksLikeModel(const QString& file) {
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(const QString& file, QWidget* owner) {
+PreviewWindow::PreviewWindow(const QString& file, QWidget* owner, Loader loader) {
     setAttribute(Qt::WA_DeleteOnClose);
     // A preview left open does not keep the app running once its last window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -120,12 +121,29 @@ PreviewWindow::PreviewWindow(const QString& file, QWidget* owner) {
         windowHandle()->setTransientParent(anchor->windowHandle());
     }
 
-    connect(&loading_, &QFutureWatcher<PreviewContent>::finished, this, [this] { showContent(loading_.result()); });
-    loading_.setFuture(QtConcurrent::run(loadPreviewContent, file));
+    connect(&loading_, &QFutureWatcher<PreviewContent>::finished, this, [this, fileName] {
+        PreviewContent content;
+        try {
+            content = loading_.result();
+        } catch (...) {
+            // Only a failure that is no std::exception gets here.
+            content = failedPreviewContent(fileName, std::runtime_error("the loader failed"));
+        }
+        showContent(std::move(content));
+    });
+    if (!loader) loader = [](const QString& f, const std::atomic<bool>* cancelled) { return loadPreviewContent(f, cancelled); };
+    loading_.setFuture(QtConcurrent::run([loader = std::move(loader), file, cancelled = cancelled_]() -> PreviewContent {
+        try {
+            return loader(file, cancelled.get());
+        } catch (const std::exception& error) {
+            return failedPreviewContent(file, error);
+        }
+    }));
 }
 
 PreviewWindow::~PreviewWindow() {
-    // A load still running finishes on its own; its result is not wanted any more.
+    // A load still running stops soon; its result is not wanted any more.
+    cancelled_->store(true);
     loading_.disconnect(this);
 }
 
@@ -137,6 +155,7 @@ void PreviewWindow::closeSilently() {
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {
+    cancelled_->store(true);
     if (std::exchange(reportClose_, false)) emit dismissed();
     QWidget::closeEvent(event);
 }

@@ -2,11 +2,15 @@
 // The preview window: the file's viewer (picture, model, or a message saying why it cannot be
 // shown) above a bar with an info line and the controls. The file loads off the interface
 // thread; the window shows "Loading…" until it is read. Escape, Space and the Close button close
-// the window like the window manager's close does.
+// the window like the window manager's close does; closing it while the file loads cancels the
+// load. Whatever the load ends in (running out of memory included) the window shows a message.
 
 #include <QFutureWatcher>
 #include <QWidget>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/preview/preview_content.h"
@@ -20,8 +24,11 @@ namespace platform::preview {
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
+    // How the file is read (on a worker thread): loadPreviewContent, or a stand-in in tests.
+    using Loader = std::function<PreviewContent(const QString& file, const std::atomic<bool>* cancelled)>;
+
     // Starts loading `file`; placed over `owner`'s window when there is one.
-    explicit PreviewWindow(const QString& file, QWidget* owner = nullptr);
+    explicit PreviewWindow(const QString& file, QWidget* owner = nullptr, Loader loader = {});
     ~PreviewWindow() override;
 
     // The viewer or message shown (a "Loading…" placeholder until the file is read).
@@ -50,6 +57,8 @@ private:
     QWidget* messageWidget(const MessageContent& message);
 
     QFutureWatcher<PreviewContent> loading_;
+    // Set when the window closes; shared with the load, which may outlive the window.
+    std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
     QVBoxLayout* layout_ = nullptr;
     QWidget* content_ = nullptr;
     QLabel* info_ = nullptr;
