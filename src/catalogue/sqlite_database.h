@@ -26,9 +26,11 @@ using SQLiteArgument = std::variant<std::nullptr_t, std::int64_t, double, std::s
 struct SQLiteStatementHandle;  // shared between a cursor and the database that may finalize it
 
 // What one query may cost. The defaults hold far above the shipped catalogue (2,000 rows) and
-// the 200,000-row catalogue of the benchmarks.
+// the 200,000-row catalogue of the benchmarks; the rows a query may read stop where the loader's
+// records of the emptiest rows a file can hold would take more than 8 bytes a byte of the file
+// plus 256 MiB (750,000 rows of 17 bytes take 320 MB).
 struct SQLiteLimits {
-    std::int64_t maxRowsPerQuery = 1'000'000;
+    std::int64_t maxRowsPerQuery = 750'000;
     int maxValueBytes = 1'000'000;  // one text or blob
     std::int64_t extraTextBytes = 64'000'000;  // texts of one query beyond the file's size
     std::int64_t maxWorkSteps = 400'000'000;  // SQLite virtual-machine instructions

@@ -17,6 +17,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "folder_listing.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,13 +40,6 @@ protected:
     static std::span<const std::uint8_t> bytes(const std::string& text) {
         return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
     }
-    // The names in the folder, so that a test sees what a write left behind.
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
     fs::path dir;
 };
 
@@ -54,7 +49,7 @@ TEST_F(WholeFile, WritesAndReplacesInOneStep) {
     EXPECT_EQ(read(target), "first");
     EXPECT_EQ(platform::writeWholeFile(target, bytes("second, longer")), std::nullopt);
     EXPECT_EQ(read(target), "second, longer");
-    EXPECT_EQ(names(), std::vector<std::string>{"picture.png"});
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"picture.png"});
 }
 
 TEST_F(WholeFile, ALinkAtTheTargetIsReplacedNeverWrittenThrough) {
@@ -94,7 +89,7 @@ TEST_F(WholeFile, AFailureHalfWayLeavesTheOldFileAndNothingElse) {
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->find(target.string()), std::string::npos) << *failure;
     EXPECT_EQ(read(target), "old picture");
-    EXPECT_EQ(names(), std::vector<std::string>{"out.png"});
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"out.png"});
 }
 
 TEST_F(WholeFile, AFailingWriterLeavesTheOldFile) {
@@ -107,7 +102,7 @@ TEST_F(WholeFile, AFailingWriterLeavesTheOldFile) {
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->find("the encoder ran out of memory"), std::string::npos);
     EXPECT_EQ(read(target), "old picture");
-    EXPECT_EQ(names(), std::vector<std::string>{"out.png"});
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"out.png"});
 }
 
 TEST_F(WholeFile, RefusesFoldersAndMissingFoldersWithTheirName) {

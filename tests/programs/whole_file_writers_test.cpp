@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "folder_listing.h"
 #include "program_list.h"
 
 namespace fs = std::filesystem;
@@ -60,12 +61,6 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
     fs::path dir;
 };
 
@@ -78,7 +73,7 @@ TEST_P(WholeFileWriters, ReplaceALinkAtTheOutputAndNeverWriteThroughIt) {
     EXPECT_EQ(contents(victim), "precious");
     EXPECT_FALSE(fs::is_symlink(out));
     EXPECT_FALSE(QImage(QString::fromStdString(out.string())).isNull());
-    EXPECT_EQ(names(), (std::vector<std::string>{"out.png", "victim.txt"}));
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"out.png", "victim.txt"}));
 }
 
 TEST_P(WholeFileWriters, LeaveTheOldOutputWhenTheWriteFailsHalfWay) {
@@ -89,7 +84,7 @@ TEST_P(WholeFileWriters, LeaveTheOldOutputWhenTheWriteFailsHalfWay) {
     EXPECT_NE(run.status, 0);
     EXPECT_THAT(run.err, ::testing::HasSubstr(out.string())) << run.err;
     EXPECT_EQ(contents(out), "the old picture");
-    EXPECT_EQ(names(), std::vector<std::string>{"out.png"});
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"out.png"});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WholeFileWriters, ::testing::ValuesIn(kWriters),

@@ -68,6 +68,19 @@ TEST(ParticleSystem, RejectsInvalidFilesWithAReason) {
         {R"({"size": 1e999})", "overflow"},
         {R"({"lifeSpan": 1,})", "object key"},
         {R"({"size": 1} trailing)", "expected end of input"},
+        // What a file may cost is bounded before anything runs, and the reason names the limit.
+        // The first is the 121-byte file that once never finished.
+        {R"({"birthRate": 10000000, "warmupDuration": 3600, "lifeSpan": 1000000, "maximumParticles": 100000})",
+         "more than the 10000000 a particle file may ask for"},
+        {R"({"birthRate": 1000, "warmupDuration": 600, "lifeSpan": 1000})", "particle steps in all, more than the 50000000"},
+        {R"({"speedFactor": 1e30})", "speedFactor"},
+        {R"({"speedFactor": 1001})", "speedFactor"},
+        {R"({"maximumParticles": 100001})", "maximumParticles"},
+        {R"({"maximumParticles": 2.5})", "maximumParticles"},
+        {R"({"seed": 4294967296})", "seed"},
+        {R"({"seed": 1e300})", "seed"},
+        {R"({"seed": -1})", "seed"},
+        {R"({"seed": 0.5})", "seed"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -83,32 +96,8 @@ TEST(ParticleSystem, RejectsInvalidFilesWithAReason) {
     }
 }
 
-// A particle file pays for its warm-up before the first frame, so what it asks for is bounded
-// before anything runs; each refusal names its limit. The first row is the 121-byte file that
-// once never finished.
-TEST(ParticleSystem, BoundsWhatAFileMayCostAndNamesTheLimit) {
-    const struct {
-        const char* text;
-        const char* limit;
-    } refused[] = {
-        {R"({"birthRate": 10000000, "warmupDuration": 3600, "lifeSpan": 1000000, "maximumParticles": 100000})",
-         "more than the 10000000 a particle file may ask for"},
-        {R"({"birthRate": 1000, "warmupDuration": 600, "lifeSpan": 1000})", "particle steps in all, more than the 50000000"},
-        {R"({"speedFactor": 1e30})", "speedFactor"},
-        {R"({"speedFactor": 1001})", "speedFactor"},
-        {R"({"maximumParticles": 100001})", "maximumParticles"},
-        {R"({"maximumParticles": 2.5})", "maximumParticles"},
-        {R"({"seed": 4294967296})", "seed"},
-        {R"({"seed": 1e300})", "seed"},
-        {R"({"seed": -1})", "seed"},
-        {R"({"seed": 0.5})", "seed"},
-    };
-    for (const auto& c : refused) {
-        std::string error;
-        EXPECT_FALSE(ParticleSystem::fromJson(c.text, &error)) << c.text;
-        EXPECT_NE(error.find(c.limit), std::string::npos) << c.text << " -> " << error;
-    }
-    // At the edges of the ranges files are read, the seed exactly (a float would round it up).
+// At the edges of the ranges files are read, the seed exactly (a float would round it up).
+TEST(ParticleSystem, ReadsTheEdgesOfItsRanges) {
     auto edge = ParticleSystem::fromJson(R"({"seed": 4294967295, "maximumParticles": 100000, "speedFactor": 1000})");
     ASSERT_TRUE(edge);
     EXPECT_EQ(edge->seed, 4294967295u);
