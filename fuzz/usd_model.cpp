@@ -18,7 +18,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/preview/usd/usd_reader.h"
+#include "platform/usd/usd_reader.h"
 #include "support/fuzz_check.h"
 
 namespace {

@@ -20,10 +20,10 @@
 
 #include "platform/commandline/qt_command_line.h"
 #include "platform/foundation/whole_image_file.h"
-#include "platform/preview/document_preview.h"
-#include "platform/preview/preview_content.h"
-#include "platform/preview/preview_snapshot.h"
-#include "platform/preview/preview_window.h"
+#include "preview/document_preview.h"
+#include "preview/preview_content.h"
+#include "preview/preview_snapshot.h"
+#include "preview/preview_window.h"
 #include "platform/scene/gl/surface_format.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include "app/areolux_app.h"
 #include "catalogue/mars_data_manager.h"
 #include "imaging/cached_memory_image.h"
-#include "globe/view/details_scene_view.h"
+#include "app/details_scene_view.h"
 #include "globe/view/mars_view.h"
 #include "platform/commandline/qt_command_line.h"
 #include "platform/resources/resource_directory.h"
 #include "platform/scene/gl/scene_view.h"
 #include "platform/scene/gl/surface_format.h"
-#include "ui/areolux_window.h"
+#include "app/areolux_window.h"
 
 namespace {
 

@@ -26,13 +26,13 @@
 #include <unistd.h>
 
 #include "app/areolux_app.h"
-#include "app/scene_data.h"
+#include "app_state/scene_data.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "imaging/cached_memory_image.h"
-#include "ui/areolux_window.h"
-#include "ui/content_view.h"
-#include "ui/main_commands.h"
+#include "app/areolux_window.h"
+#include "app/content_view.h"
+#include "app/main_commands.h"
 
 extern char** environ;
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/preview/model_scene.h"
-#include "platform/preview/preview_content.h"
-#include "platform/preview/usd/usd_reader.h"
+#include "preview/model_scene.h"
+#include "preview/preview_content.h"
+#include "platform/usd/usd_reader.h"
 #include "platform/scene/gl/offscreen.h"
 
 using namespace platform::preview;

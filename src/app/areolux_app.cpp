@@ -8,15 +8,15 @@
 #include <QMessageBox>
 #include <QSettings>
 
-#include "app/scene_data.h"
+#include "app_state/scene_data.h"
 #include "catalogue/landmark_search_index.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/surface_readout.h"
-#include "ui/areolux_window.h"
-#include "ui/content_view.h"
-#include "ui/landmark_thumbnails.h"
-#include "ui/main_commands.h"
-#include "ui/settings_window.h"
+#include "app/areolux_window.h"
+#include "app/content_view.h"
+#include "app/landmark_thumbnails.h"
+#include "app/main_commands.h"
+#include "app/settings_window.h"
 
 namespace app {
 namespace {

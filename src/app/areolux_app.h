@@ -25,8 +25,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
-#include "app/focused_scene_data_binding.h"
-#include "app/scene_global_model.h"
+#include "app_state/focused_scene_data_binding.h"
+#include "app_state/scene_global_model.h"
 #include "platform/resources/resource_directory.h"
 
 class LandmarkSearchIndex;

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/preview/document_preview.h"
+#include "preview/document_preview.h"
 
 namespace globe {
 class SceneCoordinator;

@@ -6,12 +6,12 @@
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "imaging/cached_memory_image.h"
-#include "ui/areolux_window.h"
-#include "ui/content_view.h"
-#include "ui/find_place_window.h"
-#include "ui/landmark_list_view.h"
-#include "ui/landmark_thumbnails.h"
-#include "ui/settings_window.h"
+#include "app/areolux_window.h"
+#include "app/content_view.h"
+#include "app/find_place_window.h"
+#include "app/landmark_list_view.h"
+#include "app/landmark_thumbnails.h"
+#include "app/settings_window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The app-wide model, a window's scene data and its event subjects.
 
-#include "app/event_subject.h"
-#include "app/scene_data.h"
-#include "app/scene_global_model.h"
+#include "app_state/event_subject.h"
+#include "app_state/scene_data.h"
+#include "app_state/scene_global_model.h"
 
 #include <QSignalSpy>
 

@@ -3,20 +3,20 @@
 
 #include "app_test_fixture.h"
 
-#include "app/scene_data.h"
+#include "app_state/scene_data.h"
 #include "globe/mars_scene.h"
 #include "globe/scene_coordinator.h"
-#include "globe/view/details_scene_view.h"
+#include "app/details_scene_view.h"
 #include "globe/view/mars_view.h"
 #include "marstime/mars_ellipsoid.h"
 #include "marstime/utc_calendar.h"
 #include "platform/scene/gl/scene_view.h"
-#include "ui/areolux_window.h"
-#include "ui/command_menu_bar.h"
-#include "ui/content_view.h"
+#include "app/areolux_window.h"
+#include "app/command_menu_bar.h"
+#include "app/content_view.h"
 #include "ui/daylight_clock.h"
 #include "ui/daylight_control.h"
-#include "ui/main_commands.h"
+#include "app/main_commands.h"
 #include "view_test_support.h"
 
 #include <QAction>

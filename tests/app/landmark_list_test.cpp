@@ -1,11 +1,11 @@
 // The landmark list: its model, the row's rules, thumbnails prepared off the UI thread, and
 // what a row looks like when painted.
 
-#include "ui/landmark_list_model.h"
-#include "ui/landmark_list_view.h"
-#include "ui/landmark_row_delegate.h"
-#include "ui/landmark_thumbnails.h"
-#include "ui/mars_landmark_row.h"
+#include "app/landmark_list_model.h"
+#include "app/landmark_list_view.h"
+#include "app/landmark_row_delegate.h"
+#include "app/landmark_thumbnails.h"
+#include "app/mars_landmark_row.h"
 #include "ui/shared_colors.h"
 
 #include "imaging/cached_memory_image.h"

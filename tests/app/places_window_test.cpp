@@ -10,11 +10,11 @@
 #include "globe/scene_coordinator.h"
 #include "globe_points.h"
 #include "program_run.h"
-#include "ui/areolux_window.h"
-#include "ui/find_place_window.h"
-#include "ui/globe_image_export.h"
-#include "ui/go_to_position_dialog.h"
-#include "ui/landmark_list_view.h"
+#include "app/areolux_window.h"
+#include "app/find_place_window.h"
+#include "app/globe_image_export.h"
+#include "app/go_to_position_dialog.h"
+#include "app/landmark_list_view.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

@@ -11,11 +11,11 @@
 #include "app/areolux_app.h"
 #include "app_test_fixture.h"
 #include "globe/scene_coordinator.h"
-#include "ui/areolux_window.h"
-#include "globe/view/details_scene_view.h"
+#include "app/areolux_window.h"
+#include "app/details_scene_view.h"
 #include "globe/view/mars_view.h"
 #include "platform/scene/gl/scene_view.h"
-#include "ui/content_view.h"
+#include "app/content_view.h"
 #include "view_test_support.h"
 
 namespace app_test {

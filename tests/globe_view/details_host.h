@@ -12,7 +12,7 @@
 
 #include "catalogue/mars_records.h"
 #include "globe/scene_coordinator.h"
-#include "globe/view/details_scene_view.h"
+#include "app/details_scene_view.h"
 #include "globe/view/mars_view.h"
 #include "platform/ui/observable_value.h"
 

@@ -15,7 +15,7 @@
 #include "imaging/gpu/uq_waveform_scope_kernel.h"
 #include "imaging/image_context.h"
 #include "imaging/image_loading.h"
-#include "imaging/uq_image_util.h"
+#include "imaging/gpu/uq_image_util.h"
 #include "validated_gpu_test.h"
 
 namespace imaging {

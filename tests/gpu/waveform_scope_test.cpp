@@ -12,7 +12,7 @@
 #include "imaging/gpu/uq_waveform_scope_kernel.h"
 #include "imaging/image_context.h"
 #include "imaging/image_loading.h"
-#include "imaging/uq_image_util.h"
+#include "imaging/gpu/uq_image_util.h"
 #include "scope_reference.h"
 #include "validated_gpu_test.h"
 

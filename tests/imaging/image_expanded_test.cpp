@@ -8,7 +8,7 @@
 #include "imaging/image_context.h"
 #include "imaging/image_expanded.h"
 #include "imaging/image_loading.h"
-#include "imaging/uq_image_util.h"
+#include "imaging/gpu/uq_image_util.h"
 
 namespace imaging {
 namespace {

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/preview/document_kind.h"
-#include "platform/preview/model_orbit.h"
-#include "platform/preview/model_scene.h"
-#include "platform/preview/model_viewer.h"
-#include "platform/preview/picture_viewport.h"
+#include "preview/document_kind.h"
+#include "preview/model_orbit.h"
+#include "preview/model_scene.h"
+#include "preview/model_viewer.h"
+#include "preview/picture_viewport.h"
 #include "platform/scene/geometry.h"
 #include "platform/scene/material.h"
 #include "platform/scene/vector_math.h"

@@ -29,11 +29,11 @@
 #include <stdexcept>
 
 #include "fixture_packages.h"
-#include "platform/preview/document_preview.h"
-#include "platform/preview/model_viewer.h"
-#include "platform/preview/picture_viewer.h"
-#include "platform/preview/preview_snapshot.h"
-#include "platform/preview/preview_window.h"
+#include "preview/document_preview.h"
+#include "preview/model_viewer.h"
+#include "preview/picture_viewer.h"
+#include "preview/preview_snapshot.h"
+#include "preview/preview_window.h"
 #include "platform/scene/gl/offscreen.h"
 #include "platform/scene/gl/scene_view.h"
 #include "platform/scene/gl/surface_format.h"

@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "fixture_packages.h"
-#include "platform/preview/usd/usd_reader.h"
-#include "platform/preview/usd/usd_shading.h"
+#include "platform/usd/usd_reader.h"
+#include "platform/usd/usd_shading.h"
 #include "platform/scene/vector_math.h"
 
 using namespace usd;

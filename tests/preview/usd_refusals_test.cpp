@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "fixture_packages.h"
-#include "platform/preview/usd/usd_reader.h"
+#include "platform/usd/usd_reader.h"
 
 using namespace usd;
 using ::testing::HasSubstr;
