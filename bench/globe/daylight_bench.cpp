@@ -71,7 +71,6 @@ void BM_DaylightFramesSideBySide(benchmark::State& state)
     state.counters["offDraws"] = drawCalls[0];
     state.counters["daylightDraws"] = drawCalls[1];
     gl.delegate = nullptr;
-    for (auto& c : coordinators) c->releaseRenderer(gl);
 }
 BENCHMARK(BM_DaylightFramesSideBySide)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

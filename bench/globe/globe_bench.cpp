@@ -113,7 +113,6 @@ void BM_FullSceneFrame(benchmark::State& state)
         benchmark::DoNotOptimize(offscreen.render(1280, 800, time));
     }
     offscreen.renderer().delegate = nullptr;
-    coordinator.releaseRenderer(offscreen.renderer());
 }
 BENCHMARK(BM_FullSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -175,7 +174,6 @@ void BM_GlobeFramesSideBySide(benchmark::State& state)
     bench::reportFrameRatios(state, cpuMs, drawCalls);
     state.counters["samples"] = gl.effectiveSamples();
     gl.delegate = nullptr;
-    for (auto& c : coordinators) c->releaseRenderer(gl);
 }
 BENCHMARK(BM_GlobeFramesSideBySide)->ArgName("msaa4x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

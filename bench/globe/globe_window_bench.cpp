@@ -104,7 +104,6 @@ struct GlobeWindow {
     ~GlobeWindow()
     {
         if (view) view->setDelegate(nullptr);
-        if (coordinator && view) coordinator->releaseRenderer(view->renderer());
         view.reset();
         coordinator.reset();
     }

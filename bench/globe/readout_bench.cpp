@@ -64,7 +64,6 @@ struct DrawnGlobe : GuiApplication {
     ~DrawnGlobe()
     {
         offscreen.renderer().delegate = nullptr;
-        coordinator.releaseRenderer(offscreen.renderer());
     }
 
     bool ready(benchmark::State& state)

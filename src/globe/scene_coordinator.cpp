@@ -8,6 +8,8 @@
 #include "geometry/uq3d_scene_util.h"
 #include "platform/scene/hit_test.h"
 
+#include <QThread>
+
 namespace globe {
 
 SceneCoordinator::SceneCoordinator(QObject* parent) : SceneCoordinator(MarsDataManager::shared(), parent) {}
@@ -47,17 +49,35 @@ void SceneCoordinator::updateAtTime(scene::Renderer& renderer, double /*time*/)
 {
     renderer.showsStatistics = showsStatistics_.load();
     renderer.debugOptions = debugOptions_.load();
-    lastRenderer_.store(&renderer);
-    Q_EMIT lastRendererChanged();
+    {
+        const std::lock_guard lock(lastRendererMutex_);
+        lastRenderer_ = renderer.handle();
+    }
+    // Receivers hear of each frame on the coordinator's thread, whichever thread draws it.
+    if (QThread::currentThread() == thread()) {
+        Q_EMIT lastRendererChanged();
+    } else {
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT lastRendererChanged(); }, Qt::QueuedConnection);
+    }
     if (renderingEnabled_.load()) {
         updateCamera();
     }
 }
 
-void SceneCoordinator::releaseRenderer(const scene::Renderer& renderer)
+std::shared_ptr<const scene::RendererHandle> SceneCoordinator::lastRenderer() const
 {
-    scene::Renderer* expected = const_cast<scene::Renderer*>(&renderer);
-    lastRenderer_.compare_exchange_strong(expected, nullptr);
+    const std::lock_guard lock(lastRendererMutex_);
+    if (lastRenderer_ && lastRenderer_->expired()) return nullptr;
+    return lastRenderer_;
+}
+
+std::vector<scene::HitTestResult> SceneCoordinator::hitTestLastFrame(double x, double y) const
+{
+    std::vector<scene::HitTestResult> results;
+    if (const auto renderer = lastRenderer()) {
+        renderer->use([&](const scene::Renderer& r) { results = r.hitTest(scene::Point{x, y}); });
+    }
+    return results;
 }
 
 // --- Camera ---
@@ -224,11 +244,7 @@ void SceneCoordinator::selectLandmarkIndex(long index)
 
 long SceneCoordinator::landmarkIndexAt(double x, double y) const
 {
-    const scene::Renderer* renderer = lastRenderer_.load();
-    if (!renderer) {
-        return -1;
-    }
-    const std::vector<scene::HitTestResult> results = renderer->hitTest(scene::Point{x, y});
+    const std::vector<scene::HitTestResult> results = hitTestLastFrame(x, y);
     if (results.empty()) {
         return -1;
     }
@@ -240,9 +256,8 @@ long SceneCoordinator::landmarkIndexAt(double x, double y) const
 
 std::optional<GlobeCoordinates> SceneCoordinator::surfacePositionAt(double x, double y) const
 {
-    const scene::Renderer* renderer = lastRenderer_.load();
-    if (!renderer || !scene_->planetNode) return std::nullopt;
-    for (const scene::HitTestResult& hit : renderer->hitTest(scene::Point{x, y})) {
+    if (!scene_->planetNode) return std::nullopt;
+    for (const scene::HitTestResult& hit : hitTestLastFrame(x, y)) {
         if (hit.hidden) break;
         // A dot hides no surface: the planet lies just behind it. Anything else that is hit (the
         // sphere, the graticule, a label band) lies on the surface within a tenth of a unit.
@@ -343,9 +358,8 @@ void SceneCoordinator::setShowsRoverSites(bool on, scene::Color accent)
 
 long SceneCoordinator::roverSiteAt(double x, double y) const
 {
-    const scene::Renderer* renderer = lastRenderer();
-    if (!renderer || roverSites_.empty()) return -1;
-    const std::vector<scene::HitTestResult> hits = renderer->hitTest(scene::Point{x, y});
+    if (roverSites_.empty()) return -1;
+    const std::vector<scene::HitTestResult> hits = hitTestLastFrame(x, y);
     if (hits.empty()) return -1;
     const auto* marker = dynamic_cast<const RoverSiteSCNNode*>(hits.front().node.get());
     if (!marker || marker->index < 0 || std::size_t(marker->index) >= roverSites_.size()) return -1;
@@ -366,9 +380,11 @@ void SceneCoordinator::selectRoverSite(long position)
 
 std::optional<SurfacePoint> SceneCoordinator::surfacePointAt(double x, double y) const
 {
-    const scene::Renderer* renderer = lastRenderer();
-    if (!renderer) return std::nullopt;
-    return globe::surfacePointAt(*renderer, x, y, scene_->planetGeometry);
+    std::optional<SurfacePoint> point;
+    if (const auto renderer = lastRenderer()) {
+        renderer->use([&](const scene::Renderer& r) { point = globe::surfacePointAt(r, x, y, scene_->planetGeometry); });
+    }
+    return point;
 }
 
 }  // namespace globe

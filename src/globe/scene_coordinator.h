@@ -1,12 +1,12 @@
 #pragma once
 // The per-window controller of the globe. It owns the window's MarsScene and the camera state,
 // holds the selection (landmark, category, map, labels switch), is the renderer's per-frame
-// delegate, and keeps the last renderer for hit tests.
+// delegate, and keeps a handle on the last renderer for hit tests.
 //
 // Observation: every stored property has a change signal, emitted on every assignment, also
 // when the value is unchanged. The camera records are not observable: their fields change every
-// frame. lastRendererChanged is emitted on the drawing thread; connect across threads with a
-// queued connection.
+// frame. lastRendererChanged is emitted on the coordinator's own thread (the main thread) after
+// each frame step, whichever thread drew: receivers need no queued connection.
 //
 // Threads: the frame step (updateAtTime) runs on the drawing thread; everything else on the
 // main thread. The camera records, the drag state and gamePadPressed are shared between the two
@@ -55,11 +55,9 @@ public:
 
     // --- The frame step ---
 
-    // Copies the display options into the renderer, remembers it for hit tests and, while
+    // Copies the display options into the renderer, keeps its handle for hit tests and, while
     // rendering is enabled, moves the camera one step (updateCamera).
     void updateAtTime(scene::Renderer& renderer, double time) override;
-    // Forgets the renderer if it is the last one seen; call before destroying a renderer.
-    void releaseRenderer(const scene::Renderer& renderer);
 
     // --- Camera (see camera_orbit.h for the motion) ---
 
@@ -142,7 +140,12 @@ public:
     int selectedMap() const { return selectedMap_; }
     void setSelectedMap(int map);
 
-    scene::Renderer* lastRenderer() const { return lastRenderer_.load(); }
+    // The renderer of the last frame step, as a handle; null before the first frame and once that
+    // renderer is destroyed (the handle empties by itself: nothing to release).
+    std::shared_ptr<const scene::RendererHandle> lastRenderer() const;
+    // Nodes under a view point in the frame the last renderer evaluated last, nearest first; none
+    // without a renderer.
+    std::vector<scene::HitTestResult> hitTestLastFrame(double x, double y) const;
 
     bool renderingEnabled() const { return renderingEnabled_.load(); }
     void setRenderingEnabled(bool enabled);
@@ -203,7 +206,8 @@ private:
     std::optional<long> selectedLandmarkMark_;  // the selected landmark's _index, for the turn's end
 
     const CameraLimits limits_;
-    std::atomic<scene::Renderer*> lastRenderer_{nullptr};
+    mutable std::mutex lastRendererMutex_;
+    std::shared_ptr<const scene::RendererHandle> lastRenderer_;  // guarded by lastRendererMutex_
     std::atomic<bool> renderingEnabled_{false};
     std::atomic<bool> showsStatistics_{false};
     std::atomic<unsigned> debugOptions_{scene::debugNone};

@@ -61,7 +61,6 @@ protected:
     void TearDown() override
     {
         offscreen.renderer().delegate = nullptr;
-        if (coordinator) coordinator->releaseRenderer(offscreen.renderer());
     }
 
     QImage render() { return offscreen.render(width, height, 0); }

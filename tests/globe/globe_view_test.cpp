@@ -76,7 +76,6 @@ protected:
     void TearDown() override
     {
         if (view) view->setDelegate(nullptr);
-        if (coordinator && view) coordinator->releaseRenderer(view->renderer());
         view.reset();
         coordinator.reset();
     }
@@ -128,7 +127,7 @@ protected:
 TEST_F(GlobeViewTest, AtRestTheFrameStepRestsWhileTheDustDrifts)
 {
     EXPECT_FALSE(delegate.onGuiThread) << "the frame step runs on the rendering thread";
-    EXPECT_EQ(coordinator->lastRenderer(), &view->renderer());
+    EXPECT_EQ(coordinator->lastRenderer(), view->renderer().handle());
     const int pictures = swaps->count();
     EXPECT_EQ(callsDuring(1000), 0);
     EXPECT_GE(swaps->count() - pictures, 2) << "the star dust is refreshed";

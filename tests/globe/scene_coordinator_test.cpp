@@ -108,7 +108,7 @@ TEST_F(SceneCoordinatorTest, FrameStepRemembersTheRendererAndMovesOnlyWhileEnabl
 {
     renderer.showsStatistics = true;
     frames(1);
-    EXPECT_EQ(coordinator->lastRenderer(), &renderer);
+    EXPECT_EQ(coordinator->lastRenderer(), renderer.handle());
     EXPECT_FALSE(renderer.showsStatistics) << "the coordinator's display options are copied every frame";
     expectNear(coordinator->scene()->cameraNode->position(), {0, 0, 20});
 
@@ -116,8 +116,17 @@ TEST_F(SceneCoordinatorTest, FrameStepRemembersTheRendererAndMovesOnlyWhileEnabl
     frames(1);
     expectNear(coordinator->scene()->cameraNode->position(), {14.49f, 7.765f, 25.09f});
 
-    coordinator->releaseRenderer(renderer);
+    // A renderer that goes away is forgotten without being released: picks find nothing.
+    {
+        testing::FakeRenderer other;
+        other.scene = renderer.scene;
+        other.pointOfView = renderer.pointOfView;
+        coordinator->updateAtTime(other, 0);
+        EXPECT_EQ(coordinator->lastRenderer(), other.handle());
+    }
     EXPECT_EQ(coordinator->lastRenderer(), nullptr);
+    EXPECT_EQ(coordinator->hitTestLastFrame(400, 300).size(), 0u);
+    EXPECT_FALSE(coordinator->surfacePointAt(400, 300).has_value());
 }
 
 TEST_F(SceneCoordinatorTest, TurnToASelectedLandmarkEndsAboveItsDotAndMarksIt)
@@ -155,7 +164,7 @@ TEST_F(SceneCoordinatorTest, TurnFreezesWhileRenderingIsDisabled)
     EXPECT_TRUE(coordinator->target().initialized);
     EXPECT_EQ(coordinator->target().counter, 0);
     EXPECT_EQ(coordinator->scene()->cameraNode->position(), before);
-    EXPECT_EQ(coordinator->lastRenderer(), &renderer);
+    EXPECT_EQ(coordinator->lastRenderer(), renderer.handle());
 
     coordinator->setRenderingEnabled(true);
     frames(1);

@@ -223,7 +223,6 @@ int main(int argc, char** argv)
     }
     const QImage image = offscreen.render(options.width, options.height, frames / 60.0);
     renderer.delegate = nullptr;
-    coordinator.releaseRenderer(renderer);
     if (image.isNull()) {
         std::fputs("globe-snapshot: rendering produced no image\n", stderr);
         return 1;

@@ -174,7 +174,7 @@ MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(par
     connect(phase_, &platform::ui::ScenePhaseMonitor::phaseChanged, this, &MarsView::scenePhaseChanged);
     connect(&coordinator_, &SceneCoordinator::selectedMapChanged, this, [this] { updateLegend(); });
     // The globe may turn under a still pointer (inertia, keys, a planned turn): each drawn frame
-    // reads the surface under it again. Emitted on the drawing thread; handled here.
+    // reads the surface under it again.
     connect(&coordinator_, &SceneCoordinator::lastRendererChanged, this, [this] {
         if (isActivePhase_ && isHovering_) reportSurfaceAt(hoverLocation_);
     }, Qt::QueuedConnection);
@@ -190,7 +190,6 @@ MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(par
 MarsView::~MarsView()
 {
     sceneView_->setDelegate(nullptr);
-    coordinator_.releaseRenderer(sceneView_->renderer());
 }
 
 bool MarsView::showsFocusRing() const { return focusRing_->isVisible(); }
@@ -291,12 +290,10 @@ long MarsView::landmarkIndexAt(QPointF location) const
     // would then make the label flicker between the two as the pointer moves, and a click
     // would select another landmark than the one the label names: the highlighted dot keeps
     // the pointer while it is among the dots under it.
-    if (const scene::Renderer* renderer = coordinator_.lastRenderer()) {
-        for (const scene::HitTestResult& hit : renderer->hitTest(scene::Point{location.x(), location.y()})) {
-            const auto* dot = dynamic_cast<const LandmarkSCNNode*>(hit.node.get());
-            if (!dot) break;  // dots behind the planet or a ring are not under the pointer
-            if (dot->index == highlighted) return highlighted;
-        }
+    for (const scene::HitTestResult& hit : coordinator_.hitTestLastFrame(location.x(), location.y())) {
+        const auto* dot = dynamic_cast<const LandmarkSCNNode*>(hit.node.get());
+        if (!dot) break;  // dots behind the planet or a ring are not under the pointer
+        if (dot->index == highlighted) return highlighted;
     }
     return first;
 }

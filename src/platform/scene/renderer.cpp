@@ -5,7 +5,21 @@
 namespace scene {
 
 RendererDelegate::~RendererDelegate() = default;
-Renderer::~Renderer() = default;
+Renderer::Renderer() : handle_(new RendererHandle(*this)) {}
+
+Renderer::~Renderer() { retireHandle(); }
+
+void Renderer::retireHandle() { handle_->retire(); }
+
+bool RendererHandle::expired() const {
+    const std::lock_guard lock(mutex_);
+    return renderer_ == nullptr;
+}
+
+void RendererHandle::retire() {
+    const std::lock_guard lock(mutex_);
+    renderer_ = nullptr;
+}
 
 std::vector<HitTestResult> Renderer::hitTest(Point viewPoint, const HitTestOptions& options) const {
     if (!scene || !pointOfView || !pointOfView->camera) return {};

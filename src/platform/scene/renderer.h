@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/scene/hit_test.h"
@@ -25,6 +26,30 @@ public:
     virtual void updateAtTime(Renderer& renderer, double time) = 0;
 };
 
+// A renderer as others keep it across frames and threads: shared, and empty once the renderer
+// is destroyed, so a holder never reaches a destroyed renderer and nobody releases it by hand.
+// Reading through `use` keeps the renderer from being destroyed during the call.
+class RendererHandle {
+public:
+    // Calls `read(renderer)` while the renderer exists; false, without calling, once it is gone.
+    template <class Read>
+    bool use(Read&& read) const {
+        const std::lock_guard lock(mutex_);
+        if (renderer_ == nullptr) return false;
+        read(*renderer_);
+        return true;
+    }
+    bool expired() const;
+
+private:
+    friend class Renderer;  // the only maker of handles, one for each renderer
+    explicit RendererHandle(const Renderer& renderer) : renderer_(&renderer) {}
+    void retire();
+
+    mutable std::mutex mutex_;
+    const Renderer* renderer_;
+};
+
 enum DebugOptions : unsigned {
     debugNone = 0,
     debugShowBoundingBoxes = 1u << 0,
@@ -35,7 +60,13 @@ enum class AntialiasingMode { none, multisampling2X, multisampling4X };
 
 class Renderer {
 public:
+    Renderer();
     virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // This renderer as a handle to keep: it empties when the renderer is destroyed.
+    std::shared_ptr<const RendererHandle> handle() const { return handle_; }
 
     ScenePtr scene;
     // The node whose camera the scene is seen through. Without one nothing is drawn.
@@ -63,6 +94,14 @@ public:
     // hitTest.
     virtual Vector3 projectPoint(Vector3 world) const;
     virtual Vector3 unprojectPoint(Vector3 viewPointAndDepth) const;
+
+protected:
+    // Empties the handle, waiting for a holder's `use` to end. A renderer that other threads read
+    // calls this first in its destructor, before its own members go; the base calls it anyway.
+    void retireHandle();
+
+private:
+    std::shared_ptr<RendererHandle> handle_;
 };
 
 }  // namespace scene

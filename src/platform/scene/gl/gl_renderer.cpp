@@ -338,6 +338,7 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
 }
 
 GLRenderer::~GLRenderer() {
+    retireHandle();  // holders of the handle hit-test from other threads
     // GL objects can only be deleted with their context current; the owner calls
     // releaseResources() while it is. Otherwise the context's destruction frees them.
     if (impl_->context && QOpenGLContext::currentContext() == impl_->context) releaseResources();
