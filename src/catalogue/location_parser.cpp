@@ -10,6 +10,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include "catalogue/globe_convention.h"
+
 namespace {
 
 std::vector<icu::UnicodeString> splitAtCommas(const icu::UnicodeString& text) {
@@ -95,9 +97,9 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
 }
 
 GlobeCoordinates applyDirections(GlobeCoordinates c, bool north, bool west, bool east) {
-    if (north) c.latitude = -c.latitude;
-    if (west) c.longitude = 90 - c.longitude;
-    else if (east) c.longitude = (c.longitude + (-90.0)) + 180.0;
+    if (north) c.latitude = globeLatitudeFromNorth(c.latitude);
+    if (west) c.longitude = globeLongitudeFromWest(c.longitude);
+    else if (east) c.longitude = globeLongitudeFromTypedEast(c.longitude);
     return c;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "catalogue/globe_convention.h"
+
 namespace {
 
 // One typed part: digits with at most one point (a leading + allowed), then one of two letters.
@@ -27,13 +29,13 @@ bool isNumberWithLetter(std::string_view part, char a, char b)
 std::string formatPositionText(const GlobeCoordinates& position)
 {
     // Rounded first, so that a latitude that rounds to zero reads "0.00N", never "0.00S" or "-0.00".
-    const double latitude = std::round(position.latitude * 100) / 100;
-    double east = std::fmod(position.longitude - 90, 360);
+    const double north = northLatitudeFromGlobe(std::round(position.latitude * 100) / 100);
+    double east = std::fmod(eastLongitudeFromGlobe(position.longitude), 360);
     if (east < 0) east += 360;
     east = std::round(east * 100) / 100;
     if (east >= 360) east -= 360;
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f%c, %.2fE", std::fabs(latitude), latitude > 0 ? 'S' : 'N', east);
+    std::snprintf(text, sizeof text, "%.2f%c, %.2fE", std::fabs(north), north < 0 ? 'S' : 'N', east);
     return text;
 }
 
@@ -59,7 +61,8 @@ std::optional<GlobeCoordinates> parsePositionText(std::string_view utf8)
     }
     const std::optional<GlobeCoordinates> position = parseLocationText(compact);
     if (!position || std::fabs(position->latitude) > 90) return std::nullopt;
-    // East e is stored as e + 90, west w as 90 − w: either way within 360° of the zero meridian.
-    if (position->longitude < 90 - 360 || position->longitude > 90 + 360) return std::nullopt;
+    // Within 360° of the zero meridian, east or west.
+    const double east = eastLongitudeFromGlobe(position->longitude);
+    if (east < -360 || east > 360) return std::nullopt;
     return position;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/globe_convention.h"
 #include "catalogue/mars_data_manager.h"
 #include "geometry/uq3d_angle_conversion.h"
 #include "geometry/uq3d_cone.h"
@@ -134,8 +135,8 @@ MarsScene::MarsScene(MarsDataManager& catalogue) : catalogue_(catalogue)
 
 scene::Vector3 MarsScene::surfaceDirection(double latitude, double westLongitude)
 {
-    // The dots' convention: theta is the east longitude + 90, phi the latitude counted south.
-    return UQ3DSceneUtil::vectorFromTheta(90 - westLongitude, -latitude, 1);
+    // Placed as the dots are, in the globe convention.
+    return UQ3DSceneUtil::vectorFromTheta(globeLongitudeFromWest(westLongitude), globeLatitudeFromNorth(latitude), 1);
 }
 
 void MarsScene::showDaylight(double latitude, double westLongitude)

@@ -1,5 +1,6 @@
 // The rover landing-site markers of MarsScene.
 
+#include "catalogue/globe_convention.h"
 #include "geometry/uq3d_disc.h"
 #include "geometry/uq3d_scene_util.h"
 #include "globe/mars_scene.h"
@@ -36,9 +37,8 @@ void MarsScene::showRoverSites(const std::vector<RoverSite>& sites, scene::Color
     const float r = planetGeometry + 0.16f;
     const auto facingViewer = std::make_shared<scene::BillboardConstraint>(scene::BillboardAxis::all);
     for (std::size_t i = 0; i < sites.size(); ++i) {
-        // Landmark positions are stored with latitude positive south and longitude + 90.
-        const scene::Vector3 position = UQ3DSceneUtil::vectorFromTheta(sites[i].eastLongitudeDeg + 90.0,
-                                                                       -sites[i].latitudeDeg, r);
+        const scene::Vector3 position = UQ3DSceneUtil::vectorFromTheta(
+            globeLongitudeFromEast(sites[i].eastLongitudeDeg), globeLatitudeFromNorth(sites[i].latitudeDeg), r);
         auto marker = std::make_shared<RoverSiteSCNNode>(edge);
         marker->index = long(i);
         marker->name = sites[i].rover;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "catalogue/globe_convention.h"
 #include "catalogue/mars_data_manager.h"
 #include "geometry/uq3d_scene_util.h"
 #include "platform/scene/hit_test.h"
@@ -269,7 +270,7 @@ std::optional<GlobeCoordinates> SceneCoordinator::surfacePositionAt(double x, do
         constexpr double degrees = 57.29577951308232;
         double longitude = std::atan2(double(p.x), double(p.z)) * degrees;
         if (longitude < 0) longitude += 360;
-        return GlobeCoordinates{std::asin(std::clamp(-p.y / r, -1.0, 1.0)) * degrees, longitude};
+        return GlobeCoordinates{globeLatitudeFromNorth(std::asin(std::clamp(p.y / r, -1.0, 1.0)) * degrees), longitude};
     }
     return std::nullopt;
 }

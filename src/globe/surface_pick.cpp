@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "catalogue/globe_convention.h"
 #include "platform/scene/renderer.h"
 
 namespace globe {
@@ -26,7 +27,7 @@ std::optional<SurfacePoint> surfacePointOnRay(scene::Vector3 origin, scene::Vect
     constexpr double degrees = 180.0 / std::numbers::pi;
     SurfacePoint point;
     point.latitudeDeg = std::asin(std::clamp(y / radius, -1.0, 1.0)) * degrees;
-    double longitude = std::atan2(x, z) * degrees - 90.0;
+    double longitude = eastLongitudeFromGlobe(std::atan2(x, z) * degrees);
     longitude = std::fmod(longitude + 720.0, 360.0);
     point.eastLongitudeDeg = longitude >= 360.0 ? 0.0 : longitude;
     return point;
