@@ -1,10 +1,9 @@
 #pragma once
 // Rendering contexts: where an image recipe is evaluated into a Bitmap.
 //
-// Working format: four channels of 32-bit float (libvips has no half-float band format, so the
-// kit works in float where a platform pipeline would use half-float). Decoding and resampling
-// run on the source's own samples; colour arithmetic (styles, tint, enhancement) runs in float,
-// and rendering rounds and clamps to 8-bit RGBA.
+// Working format: four channels of 32-bit float (libvips has no half-float band format).
+// Decoding and resampling run on the source's own samples; colour arithmetic (styles, tint,
+// enhancement) runs in float, and rendering rounds and clamps to 8-bit RGBA.
 //
 // libvips evaluates on the CPU with its own thread pool; the software-renderer flag is kept so
 // callers can state their wish, and changes nothing.

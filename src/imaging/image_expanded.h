@@ -1,5 +1,5 @@
 #pragma once
-// The whole image category in one include: orientation tables, sizes, transforms, renders,
+// The whole image kit in one include: orientation tables, sizes, transforms, renders,
 // encoders, thumbnails, adjustments and the area histogram.
 
 #include "imaging/area_histogram.h"

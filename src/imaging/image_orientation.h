@@ -1,5 +1,5 @@
 #pragma once
-// Picture orientations: the display orientation of a platform bitmap and the TIFF/EXIF
+// Picture orientations: the display orientation of a bitmap and the TIFF/EXIF
 // orientation tag (1–8), with the tables between them.
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// The image category's rendering contexts and renders into platform bitmaps and pixel buffers.
+// The image kit's two rendering contexts, and renders into bitmaps and pixel buffers.
 
 #include <map>
 #include <optional>
@@ -11,7 +11,7 @@
 
 namespace imaging::expanded {
 
-// The category's two contexts, created on first use: ciContext (no intermediate caching, float
+// The kit's two contexts, created on first use: ciContext (no intermediate caching, float
 // working format) and ciSoftwareRendererContext (software renderer requested, no caching). Both
 // render on libvips' CPU pipeline.
 const ImageContext& ciContext();

@@ -29,7 +29,7 @@ public:
     MarsDayConfigurationIntentResponse() = default;
     explicit MarsDayConfigurationIntentResponse(const platform::widgetkit::IntentArchive& coder)
         : IntentResponse(coder) {}
-    // Stores `code`, then hands the activity to the platform.
+    // Stores `code` and the user activity the widget host reopens the widget with.
     MarsDayConfigurationIntentResponse(Code code, std::optional<platform::widgetkit::UserActivity> userActivity);
 
     Code code() const { return code_; }
