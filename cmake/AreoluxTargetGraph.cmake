@@ -1,7 +1,8 @@
 # areolux_write_target_graph(FILE): writes every target this project defines, one a line, as
-#   <target>|<folder relative to the source tree>|<type>|<linked item>;<linked item>...
+#   <target>|<folder relative to the source tree>|<type>|<linked item>,...|<exposed folder>,...
 # The linked items are the target's own link libraries as written (our targets and imported
-# ones, generator expressions unwrapped where they only qualify a name). The layering test
+# ones, generator expressions unwrapped where they only qualify a name); the exposed folders are
+# its public include directories that lie in the source tree, relative to it. The layering test
 # (tests/layering) reads it: it is the configured target graph, not a copy kept by hand.
 function(areolux_collect_targets directory out)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
@@ -37,7 +38,22 @@ function(areolux_write_target_graph file)
       list(APPEND links ${item})
     endforeach()
     list(JOIN links "," links)
-    string(APPEND lines "${target}|${folder}|${type}|${links}\n")
+    get_target_property(directories ${target} INTERFACE_INCLUDE_DIRECTORIES)
+    set(exposed "")
+    foreach(directory IN LISTS directories)
+      string(REGEX REPLACE "^\\$<BUILD_INTERFACE:(.*)>$" "\\1" directory "${directory}")
+      cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${directory}" NORMALIZE in_build)
+      cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${directory}" NORMALIZE in_source)
+      if(in_source AND NOT in_build)
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${directory})
+        if(relative STREQUAL "")
+          set(relative ".")
+        endif()
+        list(APPEND exposed ${relative})
+      endif()
+    endforeach()
+    list(JOIN exposed "," exposed)
+    string(APPEND lines "${target}|${folder}|${type}|${links}|${exposed}\n")
   endforeach()
   file(WRITE ${file} "${lines}")
 endfunction()

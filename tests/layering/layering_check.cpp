@@ -217,13 +217,15 @@ TargetGraph parseTargetGraph(const std::string& text) {
     std::istringstream parts(line);
     for (std::string field; std::getline(parts, field, '|');) fields.push_back(field);
     if (fields.size() < 3) continue;
-    Target target{fields[1], {}};
-    if (fields.size() > 3) {
-      std::istringstream links(fields[3]);
-      for (std::string link; std::getline(links, link, ',');) {
-        if (!link.empty()) target.links.push_back(link);
+    const auto list = [&](std::size_t index) {
+      std::vector<std::string> items;
+      std::istringstream text(index < fields.size() ? fields[index] : "");
+      for (std::string item; std::getline(text, item, ',');) {
+        if (!item.empty()) items.push_back(item);
       }
-    }
+      return items;
+    };
+    Target target{fields[1], list(3), list(4)};
     graph[fields[0]] = target;
   }
   return graph;
@@ -242,6 +244,13 @@ Violations checkTargets(const TargetGraph& graph, const LayerTable& table) {
       if (used == graph.end() || table.allows(target.folder, used->second.folder)) continue;
       out.push_back("target " + name + " (" + target.folder + ") links " + link + " (" + used->second.folder +
                     "), which " + LayerTable::describe(*rule) + " does not allow");
+    }
+  }
+  for (const auto& [name, target] : graph) {
+    if (!matches("src/*", target.folder)) continue;
+    for (const auto& folder : target.exposedSourceFolders) {
+      out.push_back("target " + name + " (" + target.folder + ") exposes the source folder " + folder +
+                    " to what links it; a library of src/ exposes its own headers (areolux_public_headers)");
     }
   }
   // Imported targets reached through the project's own link graph.

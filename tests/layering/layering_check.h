@@ -75,14 +75,17 @@ Violations checkIncludes(const std::filesystem::path& sourceRoot, const std::vec
 struct Target {
   std::string folder;
   std::vector<std::string> links;
+  std::vector<std::string> exposedSourceFolders;  // public include directories in the source tree
 };
 using TargetGraph = std::map<std::string, Target>;
 
-// Reads the graph the configure step writes (one target a line: name|folder|type|link,link...).
+// Reads the graph the configure step writes (one target a line:
+// name|folder|type|link,link...|exposed folder,...).
 TargetGraph parseTargetGraph(const std::string& text);
 
-// Links between the project's targets that break the table, and imported targets linked where a
-// "forbid" rule bans them.
+// Links between the project's targets that break the table, imported targets linked where a
+// "forbid" rule bans them, and libraries of src/ that expose a folder of the source tree (which
+// would make every header below it includable) instead of their own headers.
 Violations checkTargets(const TargetGraph& graph, const LayerTable& table);
 
 }  // namespace areolux::layering

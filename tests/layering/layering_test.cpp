@@ -118,16 +118,18 @@ TEST_F(PlantedTree, GeneratedHeaderCountsAsItsFolderAndAFolderWithoutRuleIsNamed
       << found[1];
 }
 
-TEST_F(PlantedTree, TargetLinksAndBannedImportsAreJudgedThroughTheGraph) {
+TEST_F(PlantedTree, TargetLinksBannedImportsAndExposedSourceFoldersAreJudgedThroughTheGraph) {
   const auto graph = parseTargetGraph(
-      "base|src/base|STATIC_LIBRARY|\n"
-      "kit|src/kit|STATIC_LIBRARY|base,fmt::fmt\n"
+      "base|src/base|STATIC_LIBRARY||\n"
+      "kit|src/kit|STATIC_LIBRARY|base,fmt::fmt|src\n"
       "view|src/view|STATIC_LIBRARY|kit,Qt6::Widgets\n"
-      "kit_extras|src/kit|STATIC_LIBRARY|view\n"
-      "kit_test|tests/kit|EXECUTABLE|kit_extras,view\n");
+      "kit_extras|src/kit|STATIC_LIBRARY|view|\n"
+      "kit_test|tests/kit|EXECUTABLE|kit_extras,view|.,tests/kit\n");
   EXPECT_EQ(checkTargets(graph, table_),
             (Violations{"target kit_extras (src/kit) links view (src/view), which rule \"src/kit: src/base\" "
                         "(layers.txt line 3) does not allow",
+                        "target kit (src/kit) exposes the source folder src to what links it; a library of src/ "
+                        "exposes its own headers (areolux_public_headers)",
                         "target kit_extras (src/kit) links Qt6::Widgets through kit_extras -> view -> Qt6::Widgets, "
                         "which \"forbid Qt6::Widgets\" (layers.txt line 6) does not allow"}));
 }
