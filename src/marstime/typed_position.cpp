@@ -146,14 +146,13 @@ Tokens tokenize(std::string_view text) {
             double value = 0;
             const auto [stop, error] =
                 std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+            // A broken number is reported unless a later character makes the text a name.
             if (number.empty() || number == "." || error == std::errc::invalid_argument ||
                 stop != number.data() + number.size()) {
-                result.error = fmt::format("{} is not a number", quoted(token.text));
-                return result;
-            }
-            if (error == std::errc::result_out_of_range || !std::isfinite(value)) {
-                result.error = fmt::format("{} is far beyond any latitude or longitude", quoted(token.text));
-                return result;
+                if (result.error.empty()) result.error = fmt::format("{} is not a number", quoted(token.text));
+            } else if (error == std::errc::result_out_of_range || !std::isfinite(value)) {
+                if (result.error.empty())
+                    result.error = fmt::format("{} is far beyond any latitude or longitude", quoted(token.text));
             }
             token.value = negative ? -value : value;
             result.tokens.push_back(token);

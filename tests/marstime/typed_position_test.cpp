@@ -127,6 +127,10 @@ TEST(TypedPosition, NamesGoToTheLookupAndPositionsNever) {
     // Positions, and texts that are broken positions, never reach the lookup.
     for (const char* text : {"18.4N 77.5E", "18.4N", "4.5.9, 10", "-4.59S 10E", "N S"}) readTypedPosition(text, lookup);
     EXPECT_EQ(calls, 2);
+    // A name wins over a broken number before it.
+    readTypedPosition("4.5.9 Gale", lookup);
+    EXPECT_EQ(calls, 3);
+    calls = 2;
     // Words made of hemisphere letters are names.
     read = readTypedPosition("News", lookup);
     EXPECT_EQ(calls, 3);
