@@ -13,7 +13,7 @@ namespace {
 
 // Longer texts are neither positions nor names; refusing them keeps the lookup's cost bounded.
 constexpr std::size_t MAXIMUM_TEXT_BYTES = 200;
-constexpr std::string_view EXAMPLES = "such as -4.59, 137.44 or 4.59S 137.44E";
+constexpr std::string_view EXAMPLES = "such as -4.59, 137.44 or 4.59S, 137.44E";
 
 enum class TokenKind { number, letter, degree, comma };
 

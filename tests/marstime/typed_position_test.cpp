@@ -136,7 +136,7 @@ TEST(TypedPosition, NamesGoToTheLookupAndPositionsNever) {
     EXPECT_EQ(calls, 3);
     ASSERT_TRUE(std::holds_alternative<std::string>(read));
     EXPECT_EQ(std::get<std::string>(read),
-              "'News' is neither a position (such as -4.59, 137.44 or 4.59S 137.44E) nor the name of a landmark or "
+              "'News' is neither a position (such as -4.59, 137.44 or 4.59S, 137.44E) nor the name of a landmark or "
               "rover site");
     // A lookup that answers nonsense is refused, not passed on.
     const PlaceLookup broken = [](std::string_view) { return NamedPlace{"Nowhere", 120, 0}; };
