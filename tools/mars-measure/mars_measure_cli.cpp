@@ -111,9 +111,9 @@ public:
 private:
     std::optional<std::filesystem::path> resources_;
     bool loaded_ = false;
+    std::string missing_;  // before the catalogue, whose error sink writes it until it goes
     std::unique_ptr<MarsDataManager> catalogue_;
     std::unique_ptr<PlaceNames> names_;
-    std::string missing_;
 };
 
 struct Failure {
