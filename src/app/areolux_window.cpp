@@ -9,6 +9,7 @@
 #include "globe/scene_coordinator.h"
 #include "app/details_scene_view.h"
 #include "globe/view/mars_view.h"
+#include "marstime/typed_position.h"
 #include "platform/scene/gl/scene_view.h"
 #include "app/command_menu_bar.h"
 #include "app/find_place_window.h"
@@ -68,8 +69,12 @@ bool AreoluxWindow::goTo(const QString& place, const LandmarkSearchIndex& index)
 {
     const std::string text = place.toStdString();
     std::function<void()> go;
-    if (const std::optional<GlobeCoordinates> position = parsePositionText(text)) {
-        go = [this, p = *position] { content_->turnToPosition(p); };
+    const auto typed = marstime::readTypedPosition(text);
+    if (const auto* position = std::get_if<marstime::TypedPosition>(&typed)) {
+        // The globe convention: latitude positive to the south, longitude = east longitude + 90.
+        go = [this, p = GlobeCoordinates{-position->latitude, position->eastLongitude + 90}] {
+            content_->turnToPosition(p);
+        };
     } else if (const std::optional<LandmarkSearchResult> found = index.bestMatch(text);
                found && found->categoryPosition >= 0) {
         go = [this, r = *found] { showPlace(r); };

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "catalogue/position_text.h"
+#include "marstime/typed_position.h"
 #include "platform/ui/text_style.h"
 
 namespace ui {
@@ -17,7 +17,7 @@ GoToPositionDialog::GoToPositionDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(tr("Go to Position"));
     setWindowModality(Qt::WindowModal);
 
-    auto* prompt = new QLabel(tr("Latitude and longitude, as the catalogue writes them:"), this);
+    auto* prompt = new QLabel(tr("Latitude north and longitude east, in degrees:"), this);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("positionField"));
     field_->setPlaceholderText(QStringLiteral("4.59S, 137.44E"));
@@ -56,23 +56,24 @@ void GoToPositionDialog::present(const QString& text)
 
 void GoToPositionDialog::accept()
 {
-    const std::optional<GlobeCoordinates> position = parsePositionText(field_->text().toStdString());
-    if (!position) {
+    const auto typed = marstime::readTypedPosition(field_->text().toStdString());
+    if (const auto* error = std::get_if<std::string>(&typed)) {
         // Said in the error colour of the theme where there is one; the text alone says enough.
         QPalette palette = message_->palette();
         palette.setColor(QPalette::WindowText, QColor(0xd7, 0x3a, 0x2f));
         message_->setPalette(palette);
-        message_->setText(field_->text().trimmed().isEmpty()
-                              ? tr("Type a position, for example 4.59S, 137.44E.")
-                              : tr("“%1” is not a position. Write the latitude with N or S, a comma, then the "
-                                   "longitude with E or W, for example 4.59S, 137.44E.")
-                                    .arg(field_->text().trimmed()));
+        QString sentence = QString::fromStdString(*error);
+        sentence[0] = sentence[0].toUpper();
+        message_->setText(field_->text().trimmed().isEmpty() ? tr("Type a position, for example 4.59S, 137.44E.")
+                                                             : sentence + QLatin1Char('.'));
         message_->show();
         field_->setFocus(Qt::OtherFocusReason);
         return;
     }
+    const auto& position = std::get<marstime::TypedPosition>(typed);
     QDialog::accept();
-    Q_EMIT positionChosen(*position);
+    // The globe convention: latitude positive to the south, longitude = east longitude + 90.
+    Q_EMIT positionChosen(GlobeCoordinates{-position.latitude, position.eastLongitude + 90});
 }
 
 }  // namespace ui

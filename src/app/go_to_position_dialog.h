@@ -1,7 +1,8 @@
 #pragma once
-// "Go to Position…": asks for a position in the catalogue's format ("4.59S, 137.44E") and,
-// when it reads as one, reports it and closes; a text that does not gets a message under the
-// field and the dialog stays. Modal to its window; Escape or Cancel closes it.
+// "Go to Position…": asks for a position as every typed position reads
+// (marstime/typed_position.h: "-4.59, 137.44", "4.59S 137.44E") and, when it reads as one,
+// reports it and closes; a text that does not gets the reader's message under the field and the
+// dialog stays. Modal to its window; Escape or Cancel closes it.
 
 #include <QDialog>
 

@@ -166,6 +166,13 @@ TEST_F(PlacesWindowTest, GoToTurnsToAPositionOrTheBestMatchingNameAndRefusesWhat
     EXPECT_NEAR(target.endTheta, 77.5 + 90, 0.05);
     EXPECT_NEAR(target.endPhi, 18.4, 0.05);
     EXPECT_EQ(content().selection()->_feature(), std::optional<std::string>("Olympus Mons"));
+    // Every way of typing a position: signed decimals, letters without the comma.
+    for (const char* typed : {"-4.59, 137.44", "4.59S 137.44E", "S 4.59 W 222.56"}) {
+        ASSERT_TRUE(window_->goTo(typed, index)) << typed;
+        target = coordinator().target();
+        EXPECT_NEAR(std::remainder(target.endTheta - (137.44 + 90), 360), 0, 0.05) << typed;
+        EXPECT_NEAR(target.endPhi, -4.59, 0.05) << typed;
+    }
 
     // Neither: nothing changes.
     EXPECT_FALSE(window_->goTo("zzyzx qq", index));

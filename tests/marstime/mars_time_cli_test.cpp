@@ -181,7 +181,8 @@ TEST(MarsTimeCli, SolarAtGivesTheSunsElevationAndAzimuthAtACataloguePosition) {
         std::vector<std::string_view> positions;  // the same place written several ways
         double elevation, azimuth;
     } cases[] = {
-        {{"-4.59,137.44", "4.59S, 137.44E", "4.59s,137.44e", " -4.59 , -222.56 ", "4.59 S,222.56W"},
+        {{"-4.59,137.44", "4.59S, 137.44E", "4.59s,137.44e", " -4.59 , -222.56 ", "4.59 S,222.56W",
+          "-4.59 137.44", "4.59° S 137.44° E", "S 4.59, E 137.44"},  // every typed position reads alike
          -88.01617882054785, 161.75580647107122},
         {{"18.65,-133.8", "18.65N, 133.8W", "+18.65,226.2"}, 0.3071943537711803, 87.18841163281418},
         {{"-42.7,70", "42.7S,70E"}, -18.67801370571388, 255.75253075224265},

@@ -72,6 +72,7 @@ const std::map<std::string, std::vector<std::pair<std::vector<std::string>, std:
     {"catalogue-tool", {{{"dump"}, "--db"}, {{"parse-location"}, "TEXT"}, {{"teleport"}, "teleport"},
                         {{"search", "gale", "--limit", "0"}, "--limit"}}},
     {"uq3d-export", {{{"sphere", "1", "x", "2"}, "\"x\""}, {{"cone", "1", "--format", "xml"}, "xml"}}},
+    {"mars-measure", {{{"1,2"}, "POINT"}, {{"--profile", "1", "0,0", "1,1"}, "--profile"}, {{"0,0", "91,0"}, "'91'"}}},
     {"solwidget", {{{"print", "--rover", "9"}, "--rover"}, {{"render", "--scale", "99", "--out", "x.png"}, "--scale"},
                    {{"--instance", "../x"}, "--instance"}, {{"teleport"}, "teleport"}}},
     {"globe-snapshot", {{{"--out", "x.png", "--size", "0x0"}, "--size"}, {{"--out", "x.png", "--map", "-1"}, "--map"},
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, CommandLineConvention, ::testing::ValuesI
 TEST(CommandLineConvention, EveryProgramOfTheProjectIsRegistered) {
     std::vector<std::string> names;
     for (const Program& program : registeredPrograms()) names.push_back(program.name);
-    for (const char* expected : {"areolux", "areolux-preview", "mars-time", "catalogue-tool", "uq3d-export",
+    for (const char* expected : {"areolux", "areolux-preview", "mars-time", "mars-measure", "catalogue-tool", "uq3d-export",
                                  "uq-scope", "solwidget", "globe-snapshot",
                                  "dot-looks", "moon-models", "regions-sql", "mars-maps", "mars-labels",
                                  "landmark-pictures", "asset-review"}) {

@@ -96,6 +96,16 @@ TEST_F(InstalledPrograms, MarsTimePrintsItsJson) {
     EXPECT_EQ(runInstalled("mars-time", {"--json"}).status, 0);  // now
 }
 
+// Names from the installed catalogue, the profile from the installed grids.
+TEST_F(InstalledPrograms, MarsMeasureFindsPlacesAndTheirHeights) {
+    const ProgramRun run = runInstalled("mars-measure", {"--json", "--profile", "2", "Olympus Mons", "Curiosity"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    ASSERT_EQ(json["profile"].size(), 2u);
+    EXPECT_GT(json["profile"][0]["elevationM"].get<double>(), 18000);
+    EXPECT_GT(json["totalKm"].get<double>(), 5000);
+}
+
 TEST_F(InstalledPrograms, CatalogueToolFindsTheShippedCatalogue) {
     const ProgramRun run = runInstalled("catalogue-tool", {"stats"});
     ASSERT_EQ(run.status, 0) << run.err;
