@@ -81,28 +81,10 @@ protected:
         coordinator.reset();
     }
 
-    // Waits until half a second passes without a frame step.
-    // Waits until no frame has started for 500 ms, or for twice the longest gap between frames
-    // seen meanwhile if that is longer: under the sanitizers one frame can take longer than
-    // 500 ms, and a gap within a running animation must not pass for its end.
-    bool settle(int ms)
-    {
-        QElapsedTimer clock, sinceFrame;
-        clock.start();
-        sinceFrame.start();
-        qint64 longestGap = 0;
-        int seen = delegate.calls;
-        while (sinceFrame.elapsed() < std::max<qint64>(500, 2 * longestGap)) {
-            if (clock.elapsed() > ms) return false;
-            idle(20);
-            if (delegate.calls != seen) {
-                longestGap = std::max(longestGap, sinceFrame.elapsed());
-                seen = delegate.calls;
-                sinceFrame.restart();
-            }
-        }
-        return true;
-    }
+    // Waits until the view is settled: its picture shows the scene as it is and no frame is
+    // due (star dust refreshes aside). Frames may be slow (the sanitizers): no quiet time can
+    // tell a finished motion from a slow one.
+    bool settle(int ms) { return waitUntil([&] { return view->isSettled(); }, ms); }
 
     int callsDuring(int ms)
     {
@@ -171,9 +153,9 @@ TEST_F(GlobeViewTest, ATurnPlaysItsStepsAndStops)
     const MarsLandmark& target = landmarks.at(landmarks.size() / 2);
     const int before = delegate.calls;
     coordinator->selectLandmark(target);
-    EXPECT_TRUE(settle(60000));
+    ASSERT_TRUE(waitUntil([&] { return !coordinator->target().initialized && view->isSettled(); }, 60000))
+        << "the turn lands and the view settles";
     EXPECT_GE(delegate.calls - before, coordinator->target().maxSteps) << "one step a frame";
-    EXPECT_FALSE(coordinator->target().initialized);
     EXPECT_EQ(coordinator->scene()->selectedIndex, target._index()) << "the dot is marked when the turn lands";
     EXPECT_EQ(callsDuring(1000), 0);
 }
