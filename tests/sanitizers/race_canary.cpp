@@ -15,7 +15,7 @@ namespace {
 int raced = 0;  // no lock, on purpose
 // Relaxed: they order nothing, so the thread sanitizer sees no hand-off between the accesses.
 std::atomic<bool> written{false};
-std::atomic<bool> read{false};
+std::atomic<bool> readDone{false};
 
 [[gnu::noinline]] void racedWriteOnPurpose() { raced = 42; }
 [[gnu::noinline]] int racedReadOnPurpose() { return raced; }
@@ -25,7 +25,7 @@ protected:
     void run() override {
         racedWriteOnPurpose();
         written.store(true, std::memory_order_relaxed);
-        while (!read.load(std::memory_order_relaxed)) QThread::yieldCurrentThread();
+        while (!readDone.load(std::memory_order_relaxed)) QThread::yieldCurrentThread();
     }
 };
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         writer.start();
         while (!written.load(std::memory_order_relaxed)) QThread::yieldCurrentThread();
         seen = racedReadOnPurpose();
-        read.store(true, std::memory_order_relaxed);
+        readDone.store(true, std::memory_order_relaxed);
         QCoreApplication::quit();
     });
     const int status = app.exec();
