@@ -31,7 +31,7 @@ if(AREOLUX_SANITIZE STREQUAL "address")
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/lsan.supp:print_suppressions=0")
 elseif(AREOLUX_SANITIZE STREQUAL "thread")
   set(AREOLUX_SANITIZER_TEST_ENVIRONMENT
-    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/tsan.supp")
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/tsan.supp")
 endif()
 
 # The environment of every test that draws with OpenGL.

@@ -175,7 +175,7 @@ TEST_F(SceneViewTest, RunningParticlesRefreshAtTheirOwnLowRateWithoutTheDelegate
     view->setParticleFramesPerSecond(5);
     globe.scene->addParticleSystem(dust);
     EXPECT_TRUE(waitUntil([&] { return dust->hasStarted(); }, 5000));
-    idle(300);
+    settle();  // the scene frames for the new system are done; refreshes go on
     auto [calls, pictures] = framesDuring(2000);
     EXPECT_EQ(calls, 0) << "particle refreshes do not run the delegate";
     EXPECT_GE(pictures, 6);

@@ -128,19 +128,36 @@ void RenderingThread::run() {
     bool ready = context_ && context_->makeCurrent(surface);
     if (!ready) reason = "the OpenGL context cannot be used for drawing";
     else ready = prepare(&reason);
-    {
-        std::lock_guard lock(mutex_);
-        if (!ready) fail(QString::fromStdString(reason));
-        else if (state_ == State::starting) state_ = State::idle;
+    if (ready) {
+        {
+            std::lock_guard lock(mutex_);
+            if (state_ == State::starting) state_ = State::idle;
+        }
+        QCoreApplication::postEvent(receiver_, new RenderingStateEvent);
+        drawFrames();
+        framebuffer_.reset();
+        renderer_.releaseResources();
     }
-    QCoreApplication::postEvent(receiver_, new RenderingStateEvent);
+    if (context_) context_->doneCurrent();
+    delete context_;
+    context_ = nullptr;
+    // The last word under the lock, after everything this thread touched: the GUI thread's
+    // next begin() or end() locks after wait(), so what happened here comes before it also for
+    // the thread sanitizer (which does not see through QThread::wait()).
+    std::lock_guard lock(mutex_);
+    if (!ready) {
+        fail(QString::fromStdString(reason));
+        QCoreApplication::postEvent(receiver_, new RenderingStateEvent);
+    }
+}
 
-    while (ready) {
+void RenderingThread::drawFrames() {
+    for (;;) {
         std::function<FramePlanPtr()> work;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return state_ == State::evaluating || state_ == State::ending; });
-            if (state_ == State::ending) break;
+            if (state_ == State::ending) return;
             work = std::move(work_);
         }
         FramePlanPtr plan = work();
@@ -163,12 +180,6 @@ void RenderingThread::run() {
         // the thread idle.
         QCoreApplication::postEvent(receiver_, new FrameReadyEvent);
     }
-
-    framebuffer_.reset();
-    if (ready) renderer_.releaseResources();
-    if (context_) context_->doneCurrent();
-    delete context_;
-    context_ = nullptr;
 }
 
 bool RenderingThread::prepare(std::string* reason) { return renderer_.initialize(reason); }

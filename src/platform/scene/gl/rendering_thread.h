@@ -93,6 +93,8 @@ protected:
     virtual bool prepare(std::string* reason);
 
 private:
+    // Evaluates and draws frames until the thread is ended.
+    void drawFrames();
     // Draws and reads back (on this thread).
     FinishedFrame draw(const FramePlan& plan);
     void fail(QString reason);  // under mutex_

@@ -132,10 +132,11 @@ void SceneView::checkForChanges() {
 }
 
 bool SceneView::isSettled() const {
+    // The last scene frame saw the scene as it is, and its picture (if it drew one) is painted.
     // A frame in flight, or a scene picture not yet painted (its paint asks for the next frame),
     // may still move things on: motion driven by the delegate goes on through them.
     return ready_ && isDrawable() && !frameWanted_ && !frameInFlight_ && !scenePictureUnpainted_ &&
-           lastSceneFrameUnchanged_ && !changedSinceEvaluation();
+           !changedSinceEvaluation();
 }
 
 void SceneView::scheduleFrame() {
@@ -189,7 +190,6 @@ FramePlanPtr SceneView::evaluate(bool sceneFrame, QSize framebuffer, Size viewSi
     const bool changed = !drawn_.valid || now.fingerprint != drawn_.fingerprint || now.framebuffer != drawn_.framebuffer ||
                          renderer_.pointOfViewShift(drawn_.pointOfView, now.pointOfView) >= settledShift;
     evaluated_ = now;
-    lastSceneFrameUnchanged_ = !changed;
     if (changed) {
         drawn_ = now;
         return renderer_.prepareFrame(framebuffer.width(), framebuffer.height());

@@ -141,7 +141,6 @@ private:
         QSize framebuffer;
     };
     Seen evaluated_, drawn_;
-    bool lastSceneFrameUnchanged_ = false;  // the last scene frame found nothing new to draw
 };
 
 }  // namespace scene
