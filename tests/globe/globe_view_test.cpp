@@ -134,13 +134,16 @@ TEST_F(GlobeViewTest, ASpinKeepsDrawingWhileTheEventLoopSleeps)
 {
     // The app's GUI thread sleeps in its event loop and wakes for each picture at once, while the
     // rendering thread still lets go of that frame; no frame may be lost there.
-    QTimer keepSpinning;
-    QObject::connect(&keepSpinning, &QTimer::timeout,
-                     [&] { coordinator->editCameraParameters([](SceneCameraParameters& c) { c.vTheta = 1.5f; }); });
-    keepSpinning.start(100);
+    // Until 21 frames are drawn (3 s on a plain build; a stall never gets there).
     const int before = delegate.calls;
     QEventLoop loop;
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    QTimer keepSpinning;
+    QObject::connect(&keepSpinning, &QTimer::timeout, [&] {
+        coordinator->editCameraParameters([](SceneCameraParameters& c) { c.vTheta = 1.5f; });
+        if (delegate.calls - before > 20) loop.quit();
+    });
+    keepSpinning.start(100);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     loop.exec();
     keepSpinning.stop();
     EXPECT_GT(delegate.calls - before, 20) << "the view stalled";
@@ -176,8 +179,9 @@ TEST_F(GlobeViewTest, PicksAndSceneEditsDuringASpinStayConsistent)
     clock.start();
     int picks = 0, edits = 0;
     const int framesBefore = delegate.calls;
-    // Four seconds, or longer until 21 frames have been drawn where frames are slow (sanitizers).
-    while (clock.elapsed() < 4000 || (delegate.calls - framesBefore <= 20 && clock.elapsed() < 60000)) {
+    // Four seconds, or longer until 21 frames have been drawn and four edits made where frames
+    // are slow (sanitizers).
+    while (clock.elapsed() < 4000 || ((delegate.calls - framesBefore <= 20 || edits < 4) && clock.elapsed() < 120000)) {
         // A pointer hovering over the globe, as fast as mouse moves come.
         const double x = 200 + 50 * std::sin(picks * 0.7), y = 125 + 35 * std::cos(picks * 0.3);
         const long index = coordinator->landmarkIndexAt(x, y);
