@@ -19,3 +19,29 @@ elseif(AREOLUX_SANITIZE STREQUAL "fuzz")
 elseif(NOT AREOLUX_SANITIZE STREQUAL "")
   message(FATAL_ERROR "AREOLUX_SANITIZE must be empty, address, thread or fuzz, not '${AREOLUX_SANITIZE}'")
 endif()
+
+# areolux_keep_modules_loaded(): in the address-sanitizer build, links every program of the
+# project with tools/sanitizers/keep_modules_loaded.cpp, so that modules the system libraries
+# load and close again (Vulkan drivers and layers, Mesa's GL driver) keep their names until the
+# leak report. Called once, after every folder is added.
+function(areolux_keep_modules_loaded)
+  if(NOT AREOLUX_SANITIZE STREQUAL "address")
+    return()
+  endif()
+  add_library(areolux_keep_modules_loaded OBJECT ${CMAKE_SOURCE_DIR}/tools/sanitizers/keep_modules_loaded.cpp)
+  # The libraries opened at run time must find this dlclose among the program's own symbols.
+  target_link_options(areolux_keep_modules_loaded INTERFACE -Wl,--export-dynamic-symbol=dlclose)
+  set(folders ${CMAKE_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${children})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        target_link_libraries(${target} PRIVATE areolux_keep_modules_loaded)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

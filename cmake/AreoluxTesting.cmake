@@ -19,14 +19,23 @@ function(areolux_add_test name)
     PROPERTIES ENVIRONMENT "AREOLUX_RESOURCES=${AREOLUX_RESOURCE_OUTPUT_DIR}" LABELS unit)
 endfunction()
 
-# The environment of every test that draws with OpenGL.
-set(AREOLUX_GUI_TEST_ENVIRONMENT "AREOLUX_RESOURCES=${AREOLUX_RESOURCE_OUTPUT_DIR}")
+# The sanitizers' options (as the asan and tsan test presets set them) for the tests that set
+# their own environment, which takes the place of the preset's. Leaks are checked in every
+# program, windows and OpenGL included: tools/sanitizers/lsan.supp names only the system
+# libraries' own allocations (tests/sanitizers holds the canaries that keep it so).
+set(AREOLUX_SANITIZER_TEST_ENVIRONMENT "")
 if(AREOLUX_SANITIZE STREQUAL "address")
-  # Mesa unloads its driver module before the leak check runs, so the driver's own
-  # process-lifetime allocations show up with unattributable stacks and cannot be suppressed
-  # by name. These programs keep every address and UB check; leaks are checked everywhere else.
-  list(APPEND AREOLUX_GUI_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  set(AREOLUX_SANITIZER_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/lsan.supp:print_suppressions=0")
+elseif(AREOLUX_SANITIZE STREQUAL "thread")
+  set(AREOLUX_SANITIZER_TEST_ENVIRONMENT
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/tsan.supp")
 endif()
+
+# The environment of every test that draws with OpenGL.
+set(AREOLUX_GUI_TEST_ENVIRONMENT "AREOLUX_RESOURCES=${AREOLUX_RESOURCE_OUTPUT_DIR}" ${AREOLUX_SANITIZER_TEST_ENVIRONMENT})
 
 # areolux_add_gui_test(NAME SOURCES... LIBS...): a test program that needs a display or OpenGL.
 # It runs as one CTest test inside its own virtual X server, so it passes on machines without

@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
@@ -59,35 +58,18 @@ protected:
         content = &window->contentView();
         coordinator = &content->sceneCoordinator();
         mars = &content->detailsSceneView().marsView();
-        QObject::connect(coordinator, &globe::SceneCoordinator::lastRendererChanged, window, [this] { ++frames; });
         ASSERT_TRUE(viewtest::waitUntil([&] { return content->detailsSceneView().globeScale() >= 1.0; }, 30000));
         if (!mars->sceneView().glError().isEmpty()) GTEST_SKIP() << mars->sceneView().glError().toStdString();
     }
 
     void TearDown() override { app.reset(); }
 
-    // Waits until no frame has come for a while: the picture on screen is the settled one.
-    void waitUntilDrawn()
-    {
-        QElapsedTimer quiet;
-        quiet.start();
-        int seen = frames;
-        viewtest::waitUntil(
-            [&] {
-                if (frames != seen) {
-                    seen = frames;
-                    quiet.restart();
-                }
-                return quiet.elapsed() >= 400;
-            },
-            60000);
-    }
+    // Waits until the picture on screen, the projection and the picks show the scene as it is.
+    void waitUntilDrawn() { viewtest::waitUntil([&] { return mars->sceneView().isSettled(); }, 60000); }
 
-    // The camera straight above a place (planetocentric latitude, east longitude), settled: a
-    // new frame has come, and then no other for a while.
+    // The camera straight above a place (planetocentric latitude, east longitude), settled.
     void look(double latitude, double eastLongitude, float orbit)
     {
-        const int before = frames;
         coordinator->editCameraParameters([&](globe::SceneCameraParameters& camera) {
             camera.theta = float(eastLongitude + 90);
             camera.phi = float(latitude);
@@ -96,7 +78,6 @@ protected:
             camera.vPhi = 0;
         });
         coordinator->scene()->requestFrame();
-        viewtest::waitUntil([&] { return frames > before; }, 30000);
         waitUntilDrawn();
     }
 
@@ -126,7 +107,6 @@ protected:
     ui::ContentView* content = nullptr;
     globe::SceneCoordinator* coordinator = nullptr;
     globe::MarsView* mars = nullptr;
-    int frames = 0;
 };
 
 TEST_P(ReadoutWindow, ReadsTheSurfaceUnderThePointerAndNothingOverSpace)

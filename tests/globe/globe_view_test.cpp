@@ -80,28 +80,10 @@ protected:
         coordinator.reset();
     }
 
-    // Waits until half a second passes without a frame step.
-    // Waits until no frame has started for 500 ms, or for twice the longest gap between frames
-    // seen meanwhile if that is longer: under the sanitizers one frame can take longer than
-    // 500 ms, and a gap within a running animation must not pass for its end.
-    bool settle(int ms)
-    {
-        QElapsedTimer clock, sinceFrame;
-        clock.start();
-        sinceFrame.start();
-        qint64 longestGap = 0;
-        int seen = delegate.calls;
-        while (sinceFrame.elapsed() < std::max<qint64>(500, 2 * longestGap)) {
-            if (clock.elapsed() > ms) return false;
-            idle(20);
-            if (delegate.calls != seen) {
-                longestGap = std::max(longestGap, sinceFrame.elapsed());
-                seen = delegate.calls;
-                sinceFrame.restart();
-            }
-        }
-        return true;
-    }
+    // Waits until the view is settled: its picture shows the scene as it is and no frame is
+    // due (star dust refreshes aside). Frames may be slow (the sanitizers): no quiet time can
+    // tell a finished motion from a slow one.
+    bool settle(int ms) { return waitUntil([&] { return view->isSettled(); }, ms); }
 
     int callsDuring(int ms)
     {
@@ -151,13 +133,16 @@ TEST_F(GlobeViewTest, ASpinKeepsDrawingWhileTheEventLoopSleeps)
 {
     // The app's GUI thread sleeps in its event loop and wakes for each picture at once, while the
     // rendering thread still lets go of that frame; no frame may be lost there.
-    QTimer keepSpinning;
-    QObject::connect(&keepSpinning, &QTimer::timeout,
-                     [&] { coordinator->editCameraParameters([](SceneCameraParameters& c) { c.vTheta = 1.5f; }); });
-    keepSpinning.start(100);
+    // Until 21 frames are drawn (3 s on a plain build; a stall never gets there).
     const int before = delegate.calls;
     QEventLoop loop;
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    QTimer keepSpinning;
+    QObject::connect(&keepSpinning, &QTimer::timeout, [&] {
+        coordinator->editCameraParameters([](SceneCameraParameters& c) { c.vTheta = 1.5f; });
+        if (delegate.calls - before > 20) loop.quit();
+    });
+    keepSpinning.start(100);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     loop.exec();
     keepSpinning.stop();
     EXPECT_GT(delegate.calls - before, 20) << "the view stalled";
@@ -170,9 +155,9 @@ TEST_F(GlobeViewTest, ATurnPlaysItsStepsAndStops)
     const MarsLandmark& target = landmarks.at(landmarks.size() / 2);
     const int before = delegate.calls;
     coordinator->selectLandmark(target);
-    EXPECT_TRUE(settle(60000));
+    ASSERT_TRUE(waitUntil([&] { return !coordinator->target().initialized && view->isSettled(); }, 60000))
+        << "the turn lands and the view settles";
     EXPECT_GE(delegate.calls - before, coordinator->target().maxSteps) << "one step a frame";
-    EXPECT_FALSE(coordinator->target().initialized);
     EXPECT_EQ(coordinator->scene()->selectedIndex, target._index()) << "the dot is marked when the turn lands";
     EXPECT_EQ(callsDuring(1000), 0);
 }
@@ -193,8 +178,9 @@ TEST_F(GlobeViewTest, PicksAndSceneEditsDuringASpinStayConsistent)
     clock.start();
     int picks = 0, edits = 0;
     const int framesBefore = delegate.calls;
-    // Four seconds, or longer until 21 frames have been drawn where frames are slow (sanitizers).
-    while (clock.elapsed() < 4000 || (delegate.calls - framesBefore <= 20 && clock.elapsed() < 60000)) {
+    // Four seconds, or longer until 21 frames have been drawn and four edits made where frames
+    // are slow (sanitizers).
+    while (clock.elapsed() < 4000 || ((delegate.calls - framesBefore <= 20 || edits < 4) && clock.elapsed() < 120000)) {
         // A pointer hovering over the globe, as fast as mouse moves come.
         const double x = 200 + 50 * std::sin(picks * 0.7), y = 125 + 35 * std::cos(picks * 0.3);
         const long index = coordinator->landmarkIndexAt(x, y);

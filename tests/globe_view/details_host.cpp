@@ -1,7 +1,6 @@
 #include "details_host.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -67,11 +66,7 @@ MarsLandmark DetailsHost::landmark(long index) const
 
 void DetailsHost::face(const MarsLandmark& landmark, float orbit)
 {
-    // The turn's first frame may take longer than the quiet spell on a busy machine: wait for it
-    // (briefly: a camera already there draws none) before waiting for the frames to stop.
-    const int before = frames_;
-    testing::face(*coordinator_, landmark, orbit);
-    viewtest::waitUntil([&] { return frames_ > before; }, 3000);
+    testing::face(*coordinator_, landmark, orbit);  // asks for a frame: the view is not settled
     waitUntilDrawn();
 }
 
@@ -93,19 +88,7 @@ bool DetailsHost::waitFrames(int count)
 
 bool DetailsHost::waitUntilDrawn()
 {
-    constexpr int quietMilliseconds = 400;
-    QElapsedTimer quiet;
-    quiet.start();
-    int seen = frames_;
-    return viewtest::waitUntil(
-        [&] {
-            if (frames_ != seen) {
-                seen = frames_;
-                quiet.restart();
-            }
-            return quiet.elapsed() >= quietMilliseconds;
-        },
-        60000);
+    return viewtest::waitUntil([this] { return marsView().sceneView().isSettled(); }, 60000);
 }
 
 }  // namespace globe::testing

@@ -36,9 +36,9 @@ public:
     std::optional<QPointF> barePlanetPoint() const;
     // Waits for `count` more frames; false on a timeout.
     bool waitFrames(int count);
-    // Waits until the globe has drawn what it was asked to and draws no more (no frame for a
-    // while): frames come only on changes, so a wait for a number of them can wait forever.
-    // False on a timeout.
+    // Waits until the globe has drawn what it was asked to: the picture on screen, the
+    // projection and the picks show the scene as it is (SceneView::isSettled). Frames come only
+    // on changes, so a wait for a number of them can wait forever. False on a timeout.
     bool waitUntilDrawn();
     int frames() const { return frames_; }
 

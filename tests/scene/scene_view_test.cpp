@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <string>
 
+#include "platform/scene/gl/rendering_thread.h"
 #include "platform/scene/gl/scene_view.h"
 #include "platform/scene/gl/surface_format.h"
 #include "platform/scene/vector_math.h"
@@ -73,14 +75,8 @@ protected:
         if (view) view->setDelegate(nullptr);
         view.reset();
     }
-    // Waits until a quarter of a second passes without a frame.
-    void settle() {
-        int before = -1;
-        while (before != delegate.calls) {
-            before = delegate.calls;
-            idle(250);
-        }
-    }
+    // Waits until the picture shows the scene as it is and no frame is due.
+    void settle() { ASSERT_TRUE(waitUntil([&] { return view->isSettled(); }, 60000)) << "the view settles"; }
     // Delegate calls and pictures during `ms` of waiting.
     std::pair<int, int> framesDuring(int ms) {
         int calls = delegate.calls;
@@ -137,7 +133,9 @@ TEST_F(SceneViewTest, SceneEditsDrawByThemselvesAndOnlyOnce) {
     for (const Edit& edit : edits) {
         const int calls = delegate.calls, pictures = swaps->count();
         const QImage before = view->grabFramebuffer();
+        ASSERT_TRUE(view->isSettled());
         edit.apply();
+        EXPECT_FALSE(view->isSettled()) << edit.what << ": the picture is out of date at once";
         EXPECT_TRUE(waitUntil([&] { return swaps->count() > pictures; }, 5000)) << edit.what;
         settle();
         EXPECT_NE(view->grabFramebuffer(), before) << edit.what;
@@ -177,7 +175,7 @@ TEST_F(SceneViewTest, RunningParticlesRefreshAtTheirOwnLowRateWithoutTheDelegate
     view->setParticleFramesPerSecond(5);
     globe.scene->addParticleSystem(dust);
     EXPECT_TRUE(waitUntil([&] { return dust->hasStarted(); }, 5000));
-    idle(300);
+    settle();  // the scene frames for the new system are done; refreshes go on
     auto [calls, pictures] = framesDuring(2000);
     EXPECT_EQ(calls, 0) << "particle refreshes do not run the delegate";
     EXPECT_GE(pictures, 6);
@@ -231,6 +229,56 @@ TEST_F(SceneViewTest, ResizingDrawsAtTheNewSize) {
     view->resize(400, 240);
     EXPECT_TRUE(waitUntil([&] { return view->grabFramebuffer().size() == QSize(400, 240) * view->devicePixelRatioF(); }, 5000));
     EXPECT_EQ(view->renderer().viewSize(), (Size{400, 240}));
+}
+
+namespace {
+
+// Refuses its first start, as a driver that cannot run the renderer would.
+class RefusingOnceThread : public RenderingThread {
+public:
+    using RenderingThread::RenderingThread;
+    std::atomic<int> starts{0};
+
+protected:
+    bool prepare(std::string* reason) override {
+        if (starts++ == 0) {
+            *reason = "refused on purpose";
+            return false;
+        }
+        return RenderingThread::prepare(reason);
+    }
+};
+
+struct StateReceiver : QObject {
+    int states = 0;
+    bool event(QEvent* event) override {
+        if (event->type() != RenderingStateEvent::eventType()) return QObject::event(event);
+        ++states;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(RenderingThreadTest, AFailedStartIsTriedAgainAndThenDraws) {
+    GLRenderer renderer;
+    StateReceiver receiver;
+    RefusingOnceThread thread(renderer, &receiver);
+    thread.begin();
+    ASSERT_TRUE(waitUntil([&] { return receiver.states == 1; }));
+    if (thread.starts == 0) GTEST_SKIP() << thread.startError().toStdString();  // no OpenGL context here
+    EXPECT_EQ(thread.startState(), RenderingThread::Start::failed);
+    EXPECT_EQ(thread.startError(), "refused on purpose");
+    EXPECT_EQ(thread.sync([] { return FramePlanPtr(); }), RenderingThread::Outcome::notReady);
+
+    thread.begin();  // what the view's next showing does
+    ASSERT_TRUE(waitUntil([&] { return receiver.states == 2; }));
+    EXPECT_EQ(thread.startState(), RenderingThread::Start::ready) << thread.startError().toStdString();
+    EXPECT_EQ(thread.startError(), "");
+    EXPECT_EQ(thread.sync([] { return FramePlanPtr(); }), RenderingThread::Outcome::nothingToDraw);
+    thread.begin();  // running: nothing to do
+    EXPECT_EQ(thread.starts, 2);
+    thread.end();
 }
 
 int main(int argc, char** argv) {

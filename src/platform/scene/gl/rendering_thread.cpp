@@ -7,25 +7,26 @@
 #include <QOpenGLFunctions>
 
 #include <string>
+#include <utility>
 
 #include "platform/scene/gl/gl_frame_plan.h"
 #include "platform/scene/gl/surface_format.h"
 
 namespace scene {
 
-QEvent::Type FramePictureEvent::eventType() {
+QEvent::Type FrameReadyEvent::eventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }
 
-FramePictureEvent::FramePictureEvent(QImage p, FrameStatistics s) : QEvent(eventType()), picture(std::move(p)), statistics(s) {}
+FrameReadyEvent::FrameReadyEvent() : QEvent(eventType()) {}
 
 QEvent::Type RenderingStateEvent::eventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }
 
-RenderingStateEvent::RenderingStateEvent(QString e) : QEvent(eventType()), error(std::move(e)) {}
+RenderingStateEvent::RenderingStateEvent() : QEvent(eventType()) {}
 
 RenderingThread::RenderingThread(GLRenderer& renderer, QObject* receiver) : renderer_(renderer), receiver_(receiver) {
     setObjectName(QStringLiteral("Scene rendering"));
@@ -34,37 +35,68 @@ RenderingThread::RenderingThread(GLRenderer& renderer, QObject* receiver) : rend
 RenderingThread::~RenderingThread() { end(); }
 
 void RenderingThread::begin() {
-    if (isRunning() || context_) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::notStarted && state_ != State::failed) return;
+    }
+    wait();  // the thread of a failed start may still be finishing
     surface_ = std::make_unique<QOffscreenSurface>();
     surface_->setFormat(sceneSurfaceFormat());
     surface_->create();
-    context_ = new QOpenGLContext;
-    context_->setFormat(sceneSurfaceFormat());
-    if (!context_->create() || !surface_->isValid()) {
-        delete context_;
-        context_ = nullptr;
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(sceneSurfaceFormat());
+    if (!context->create() || !surface_->isValid()) {
         {
             std::lock_guard lock(mutex_);
-            state_ = State::failed;
+            fail(QStringLiteral("OpenGL 3.3 is required, but no OpenGL context could be created"));
         }
-        report(QStringLiteral("OpenGL 3.3 is required, but no OpenGL context could be created"));
+        QCoreApplication::postEvent(receiver_, new RenderingStateEvent);
         return;
     }
-    context_->moveToThread(this);
+    context->moveToThread(this);
+    {
+        std::lock_guard lock(mutex_);
+        state_ = State::starting;
+        error_.clear();
+        handedContext_ = context.release();
+        handedSurface_ = surface_.get();
+    }
     start();
+}
+
+RenderingThread::Start RenderingThread::startState() const {
+    std::lock_guard lock(mutex_);
+    switch (state_) {
+    case State::notStarted:
+    case State::ending: return Start::notStarted;
+    case State::starting: return Start::starting;
+    case State::failed: return Start::failed;
+    default: return Start::ready;
+    }
+}
+
+QString RenderingThread::startError() const {
+    std::lock_guard lock(mutex_);
+    return state_ == State::failed ? error_ : QString();
+}
+
+void RenderingThread::fail(QString reason) {
+    state_ = State::failed;
+    error_ = std::move(reason);
+    wake_.notify_all();
 }
 
 void RenderingThread::end() {
     {
         std::lock_guard lock(mutex_);
-        if (state_ != State::failed) state_ = State::ending;
+        if (state_ != State::failed && state_ != State::notStarted) state_ = State::ending;
         wake_.notify_all();
     }
-    if (isRunning()) wait();
-    if (context_ && !isRunning()) {
-        // Never started (or failed before it could): the context was never moved on.
-        delete context_;
-        context_ = nullptr;
+    wait();
+    {
+        std::lock_guard lock(mutex_);
+        delete std::exchange(handedContext_, nullptr);  // handed over but never taken up
+        handedSurface_ = nullptr;
     }
     surface_.reset();
 }
@@ -80,28 +112,52 @@ RenderingThread::Outcome RenderingThread::sync(const std::function<FramePlanPtr(
     return workDone_ ? outcome_ : Outcome::notReady;
 }
 
-void RenderingThread::report(QString error) {
-    QCoreApplication::postEvent(receiver_, new RenderingStateEvent(std::move(error)));
+std::optional<FinishedFrame> RenderingThread::takeFrame() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(finished_, std::nullopt);
 }
 
 void RenderingThread::run() {
-    std::string reason;
-    bool ready = context_->makeCurrent(surface_.get());
-    if (!ready) reason = "the OpenGL context cannot be used for drawing";
-    else ready = renderer_.initialize(&reason);
+    QOffscreenSurface* surface = nullptr;
     {
         std::lock_guard lock(mutex_);
-        if (!ready) state_ = State::failed;
-        else if (state_ == State::starting) state_ = State::idle;
+        context_ = std::exchange(handedContext_, nullptr);
+        surface = handedSurface_;
     }
-    report(ready ? QString() : QString::fromStdString(reason));
+    std::string reason;
+    bool ready = context_ && context_->makeCurrent(surface);
+    if (!ready) reason = "the OpenGL context cannot be used for drawing";
+    else ready = prepare(&reason);
+    if (ready) {
+        {
+            std::lock_guard lock(mutex_);
+            if (state_ == State::starting) state_ = State::idle;
+        }
+        QCoreApplication::postEvent(receiver_, new RenderingStateEvent);
+        drawFrames();
+        framebuffer_.reset();
+        renderer_.releaseResources();
+    }
+    if (context_) context_->doneCurrent();
+    delete context_;
+    context_ = nullptr;
+    // The last word under the lock, after everything this thread touched: the GUI thread's
+    // next begin() or end() locks after wait(), so what happened here comes before it also for
+    // the thread sanitizer (which does not see through QThread::wait()).
+    std::lock_guard lock(mutex_);
+    if (!ready) {
+        fail(QString::fromStdString(reason));
+        QCoreApplication::postEvent(receiver_, new RenderingStateEvent);
+    }
+}
 
-    while (ready) {
+void RenderingThread::drawFrames() {
+    for (;;) {
         std::function<FramePlanPtr()> work;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return state_ == State::evaluating || state_ == State::ending; });
-            if (state_ == State::ending) break;
+            if (state_ == State::ending) return;
             work = std::move(work_);
         }
         FramePlanPtr plan = work();
@@ -113,31 +169,28 @@ void RenderingThread::run() {
             wake_.notify_all();
         }
         if (!plan) continue;
-        auto* picture = draw(*plan);
+        FinishedFrame frame = draw(*plan);
         plan.reset();  // the plan keeps the scene's geometries alive; let them go here
         {
             std::lock_guard lock(mutex_);
             if (state_ == State::drawing) state_ = State::idle;
+            finished_ = std::move(frame);
         }
         // Only now: the GUI thread starts the next frame as soon as this arrives, and finds
         // the thread idle.
-        QCoreApplication::postEvent(receiver_, picture);
+        QCoreApplication::postEvent(receiver_, new FrameReadyEvent);
     }
-
-    framebuffer_.reset();
-    if (ready) renderer_.releaseResources();
-    context_->doneCurrent();
-    delete context_;
-    context_ = nullptr;
 }
 
-FramePictureEvent* RenderingThread::draw(const FramePlan& plan) {
+bool RenderingThread::prepare(std::string* reason) { return renderer_.initialize(reason); }
+
+FinishedFrame RenderingThread::draw(const FramePlan& plan) {
     const QSize size(plan.width, plan.height);
     if (!framebuffer_ || framebuffer_->size() != size) {
         framebuffer_ = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
         if (!framebuffer_->isValid()) {
             framebuffer_.reset();
-            return new FramePictureEvent(QImage(), renderer_.lastFrameStatistics());  // nothing new to show
+            return {QImage(), renderer_.lastFrameStatistics()};  // nothing new to show
         }
     }
     framebuffer_->bind();
@@ -156,7 +209,7 @@ FramePictureEvent* RenderingThread::draw(const FramePlan& plan) {
     picture.mirror();
     const double ratio = plan.viewSize.width > 0 ? plan.width / plan.viewSize.width : 1.0;
     picture.setDevicePixelRatio(ratio > 0 ? ratio : 1.0);
-    return new FramePictureEvent(picture, renderer_.lastFrameStatistics());
+    return {picture, renderer_.lastFrameStatistics()};
 }
 
 }  // namespace scene

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "platform/scene/fingerprint.h"
 #include "platform/scene/gl/rendering_thread.h"
@@ -116,14 +117,26 @@ std::uint64_t SceneView::viewFingerprint() const {
     return f.value();
 }
 
-void SceneView::checkForChanges() {
-    if (!ready_ || frameWanted_ || !isDrawable()) return;
+bool SceneView::changedSinceEvaluation() const {
     const ScenePtr& scene = renderer_.scene;
     const NodePtr& pov = renderer_.pointOfView;
-    frameWanted_ = (scene && scene->frameRequestCount() != requestsSeen_) || !evaluated_.valid ||
-                   framebufferSize() != evaluated_.framebuffer || viewFingerprint() != evaluated_.fingerprint ||
-                   (pov ? presentedWorldTransform(*pov, pov.get()) : Matrix4::identity()) != evaluated_.pointOfView;
+    return (scene && scene->frameRequestCount() != requestsSeen_) || !evaluated_.valid ||
+           framebufferSize() != evaluated_.framebuffer || viewFingerprint() != evaluated_.fingerprint ||
+           (pov ? presentedWorldTransform(*pov, pov.get()) : Matrix4::identity()) != evaluated_.pointOfView;
+}
+
+void SceneView::checkForChanges() {
+    if (!ready_ || frameWanted_ || !isDrawable()) return;
+    frameWanted_ = changedSinceEvaluation();
     if (frameWanted_) scheduleFrame();
+}
+
+bool SceneView::isSettled() const {
+    // The last scene frame saw the scene as it is, and its picture (if it drew one) is painted.
+    // A frame in flight, or a scene picture not yet painted (its paint asks for the next frame),
+    // may still move things on: motion driven by the delegate goes on through them.
+    return ready_ && isDrawable() && !frameWanted_ && !frameInFlight_ && !scenePictureUnpainted_ &&
+           !changedSinceEvaluation();
 }
 
 void SceneView::scheduleFrame() {
@@ -186,8 +199,9 @@ FramePlanPtr SceneView::evaluate(bool sceneFrame, QSize framebuffer, Size viewSi
 }
 
 bool SceneView::event(QEvent* event) {
-    if (event->type() == FramePictureEvent::eventType()) {
-        auto* frame = static_cast<FramePictureEvent*>(event);
+    if (event->type() == FrameReadyEvent::eventType()) {
+        std::optional<FinishedFrame> frame = thread_->takeFrame();
+        if (!frame) return true;
         frameInFlight_ = false;
         if (frame->picture.isNull()) {  // the frame could not be drawn: the old picture stays
             scheduleFrame();
@@ -200,20 +214,31 @@ bool SceneView::event(QEvent* event) {
         // picture asks for one more: motion driven by the delegate goes on while it moves
         // anything. A particle refresh asks for nothing.
         if (particlesOnly) repaintingParticles_ = true;
+        else scenePictureUnpainted_ = true;
         update();
         Q_EMIT frameSwapped();
         scheduleFrame();
         return true;
     }
     if (event->type() == RenderingStateEvent::eventType()) {
-        const QString error = static_cast<RenderingStateEvent*>(event)->error;
-        if (error.isEmpty()) {
+        switch (thread_->startState()) {
+        case RenderingThread::Start::ready:
             ready_ = true;
+            glError_.clear();
             scheduleFrame();
-        } else if (glError_.isEmpty()) {
-            glError_ = error;
-            std::cerr << "Areolux: " << error.toStdString() << "\n";
-            Q_EMIT openGLUnavailable(glError_);
+            break;
+        case RenderingThread::Start::failed: {
+            ready_ = false;
+            const bool first = glError_.isEmpty();
+            glError_ = thread_->startError();
+            if (first) {
+                std::cerr << "Areolux: " << glError_.toStdString() << "\n";
+                Q_EMIT openGLUnavailable(glError_);
+            }
+            break;
+        }
+        default:
+            break;
         }
         return true;
     }
@@ -225,6 +250,7 @@ void SceneView::paintEvent(QPaintEvent* event) {
     const bool whole = event->region().contains(rect());
     if (whole && !repaintingParticles_) requestFrame();
     repaintingParticles_ = false;
+    if (whole) scenePictureUnpainted_ = false;
     QPainter painter(this);
     if (picture_.isNull()) {
         const Color bg = renderer_.scene ? renderer_.scene->background : Color::black();

@@ -80,6 +80,11 @@ public:
     std::uint64_t frameCount() const { return frameCount_; }
     // True while the window can be seen (and so frames may be drawn).
     bool isDrawable() const;
+    // True when the picture shown was drawn from the scene, point of view and size as they are
+    // now and no scene frame is due: the picture, projectPoint and hitTest agree with the scene.
+    // (Particle refreshes may still run.) A view that cannot be seen is never settled: it draws
+    // nothing. Wait for this, not for a number of frames or a quiet time.
+    bool isSettled() const;
 
     // Empty until initialisation failed; then the one-line reason (no OpenGL 3.3).
     QString glError() const { return glError_; }
@@ -98,6 +103,8 @@ protected:
 
 private:
     void checkForChanges();
+    // Whether the scene, point of view or size differ from what the last scene frame saw.
+    bool changedSinceEvaluation() const;
     void scheduleFrame();
     void startFrame(bool sceneFrame);
     FramePlanPtr evaluate(bool sceneFrame, QSize framebuffer, Size viewSize);
@@ -118,6 +125,7 @@ private:
     bool frameWanted_ = true;            // a scene frame is asked for
     bool frameInFlight_ = false;         // a picture is being drawn
     bool repaintingParticles_ = false;   // the next paint shows a particle refresh
+    bool scenePictureUnpainted_ = false;  // a new scene picture waits for its paint
     int preferredFps_ = 60;
     int particleFps_ = 5;
     std::chrono::steady_clock::time_point lastSceneFrame_, lastFrame_;

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 
+#include "platform/foundation/thread_sanitizer.h"
+
 #ifdef AREOLUX_WITH_XCB
 #include <xcb/xcb.h>
 
@@ -12,6 +14,28 @@
 #endif
 
 namespace scene {
+
+#ifdef AREOLUX_WITH_XCB
+namespace {
+
+struct VisibilityNotify {
+    xcb_window_t window = 0;
+    bool fullyObscured = false;
+};
+
+// Qt's xcb reader thread allocates and fills each event and queues it for the GUI thread under
+// Qt's own lock; only the fields we need are read, and as handed over.
+AREOLUX_READS_HANDED_OVER_MEMORY bool readVisibilityNotify(const void* message, VisibilityNotify* notify) {
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY) return false;
+    const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
+    notify->window = visibility->window;
+    notify->fullyObscured = visibility->state == XCB_VISIBILITY_FULLY_OBSCURED;
+    return true;
+}
+
+}  // namespace
+#endif
 
 WindowVisibility::WindowVisibility(QWidget* widget) : QObject(widget), widget_(widget) {
     widget_->installEventFilter(this);
@@ -67,11 +91,9 @@ void WindowVisibility::watchCovering() {
 bool WindowVisibility::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
 #ifdef AREOLUX_WITH_XCB
     if (xWindow_ == 0 || eventType != "xcb_generic_event_t") return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_VISIBILITY_NOTIFY) return false;
-    auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(event);
-    if (visibility->window != xWindow_) return false;
-    covered_ = visibility->state == XCB_VISIBILITY_FULLY_OBSCURED;
+    VisibilityNotify notify;
+    if (!readVisibilityNotify(message, &notify) || notify.window != xWindow_) return false;
+    covered_ = notify.fullyObscured;
     update();
 #else
     (void)eventType;
