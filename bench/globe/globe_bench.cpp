@@ -184,7 +184,7 @@ void BM_GlobeFramesSideBySide(benchmark::State& state)
 }
 BENCHMARK(BM_GlobeFramesSideBySide)->ArgName("msaa4x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Up close: the same three frames at a fixed camera over Arabia Terra (crowded with craters) at
+// Up close: the same three frames at a fixed camera over Noachis Terra (20° S 20° E, crowded with craters) at
 // the orbit given, the third with the labels and the place names (a crater selected): the bare
 // planet, the globe without names, the globe with bands and names. A slow turn keeps the names
 // moving. Goal: the named globe at most 1.5 times the bare planet.
@@ -207,7 +207,7 @@ void BM_NamesFramesSideBySide(benchmark::State& state)
         c->scene()->removeAllParticleSystems();
         c->setRenderingEnabled(true);
         c->editCameraParameters([&](globe::SceneCameraParameters& p) {
-            p.theta = 110, p.phi = -20, p.orbit = orbit;  // over Arabia Terra
+            p.theta = 110, p.phi = -20, p.orbit = orbit;  // over Noachis Terra
         });
     }
     const auto bare = coordinators[0]->scene();
@@ -255,7 +255,7 @@ void BM_NamesFramesSideBySide(benchmark::State& state)
 BENCHMARK(BM_NamesFramesSideBySide)->ArgName("orbit")->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Placing the names of one frame alone (no drawing): the crater category with the bands, the
-// camera at the closest orbit over Arabia Terra and at the start orbit. Goal: under 1 ms.
+// camera over Noachis Terra at the closest and at the start orbit. Goal: under 1 ms.
 void BM_PlaceNames(benchmark::State& state)
 {
     static int argc = 1;

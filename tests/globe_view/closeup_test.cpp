@@ -181,7 +181,7 @@ TEST_F(GlobeCloseUpTest, PlacedNamesNeverOverlapEachOtherTheBandsOrTheLegend)
     const View views[] = {
         {"jezero-closest", float(jezero._longitude()), float(-jezero._latitude()), closest(), true},
         {"jezero-near", float(jezero._longitude()) + 4, float(-jezero._latitude()) - 3, 16, true},
-        {"arabia", 120, -20, 12, false},
+        {"noachis", 120, -20, 12, false},
         {"tharsis", 160, -5, 18, false},
         {"start", 0, 0, 30, false},
         {"far", 250, 30, 40, false},
