@@ -13,7 +13,10 @@
 #include "bench/frame_ratios.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
+#include "platform/scene/gl/gl_screen_text.h"
 #include "platform/scene/gl/offscreen.h"
+#include "platform/scene/presentation.h"
+#include "platform/scene/vector_math.h"
 
 namespace {
 
@@ -142,6 +145,8 @@ void BM_GlobeFramesSideBySide(benchmark::State& state)
     const auto bare = coordinators[0]->scene();
     while (!bare->planetNode->childNodes().empty()) bare->planetNode->childNodes().back()->removeFromParentNode();
     bare->dotsArr.clear();
+    bare->screenTextLayout = nullptr;
+    coordinators[1]->scene()->screenTextLayout = nullptr;
     coordinators[2]->setSceneSelectedTag(true);
 
     scene::OffscreenRenderer offscreen;
@@ -176,5 +181,113 @@ void BM_GlobeFramesSideBySide(benchmark::State& state)
     gl.delegate = nullptr;
 }
 BENCHMARK(BM_GlobeFramesSideBySide)->ArgName("msaa4x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Up close: the same three frames at a fixed camera over Noachis Terra (20° S 20° E, crowded with craters) at
+// the orbit given, the third with the labels and the place names (a crater selected): the bare
+// planet, the globe without names, the globe with bands and names. A slow turn keeps the names
+// moving. Goal: the named globe at most 1.5 times the bare planet.
+void BM_NamesFramesSideBySide(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "globe_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    const std::vector<MarsLandmark> craters = MarsDataManager::shared().landmarksInCategory(craterCategory());
+    if (craters.empty()) {
+        state.SkipWithError("no catalogue: set AREOLUX_RESOURCES");
+        return;
+    }
+    const float orbit = float(state.range(0));
+    std::unique_ptr<globe::SceneCoordinator> coordinators[3];
+    for (auto& c : coordinators) {
+        c = std::make_unique<globe::SceneCoordinator>(MarsDataManager::shared());
+        c->setCategorySelection(craterCategory());
+        c->scene()->removeAllParticleSystems();
+        c->setRenderingEnabled(true);
+        c->editCameraParameters([&](globe::SceneCameraParameters& p) {
+            p.theta = 110, p.phi = -20, p.orbit = orbit;  // over Noachis Terra
+        });
+    }
+    const auto bare = coordinators[0]->scene();
+    while (!bare->planetNode->childNodes().empty()) bare->planetNode->childNodes().back()->removeFromParentNode();
+    bare->dotsArr.clear();
+    bare->screenTextLayout = nullptr;
+    coordinators[1]->scene()->screenTextLayout = nullptr;
+    coordinators[2]->setSceneSelectedTag(true);
+    for (const MarsLandmark& l : craters)
+        if (l._feature() == "Cassini") coordinators[2]->scene()->markSelectedLandmark(l._index());
+
+    scene::OffscreenRenderer offscreen;
+    std::string error;
+    if (!offscreen.initialize(&error)) {
+        state.SkipWithError(("no OpenGL 3.3: " + error).c_str());
+        return;
+    }
+    scene::GLRenderer& gl = offscreen.renderer();
+    double time[3] = {};
+    std::vector<double> cpuMs[3];
+    int drawCalls[3] = {};
+    std::size_t names = 0;
+    auto frame = [&](int i) {
+        gl.scene = coordinators[i]->scene();
+        gl.pointOfView = coordinators[i]->scene()->cameraNode;
+        gl.delegate = coordinators[i].get();
+        coordinators[i]->editCameraParameters([](globe::SceneCameraParameters& c) { c.vTheta = 0.05f; });
+        offscreen.renderFrame(1280, 800, time[i] += 1.0 / 60);
+    };
+    for (int i = 0; i < 3; ++i) frame(i);  // uploads
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const double cpu0 = bench::processSeconds();
+            frame(i);
+            cpuMs[i].push_back((bench::processSeconds() - cpu0) * 1000);
+            drawCalls[i] = gl.lastFrameStatistics().drawCalls;
+            if (i == 2) names = gl.lastScreenTexts().size();
+        }
+    }
+    bench::reportFrameRatios(state, cpuMs, drawCalls);
+    state.counters["placedTexts"] = double(names);
+    gl.delegate = nullptr;
+    for (auto& c : coordinators) c->releaseRenderer(gl);
+}
+BENCHMARK(BM_NamesFramesSideBySide)->ArgName("orbit")->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Placing the names of one frame alone (no drawing): the crater category with the bands, the
+// camera over Noachis Terra at the closest and at the start orbit. Goal: under 1 ms.
+void BM_PlaceNames(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "globe_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    globe::SceneCoordinator coordinator(MarsDataManager::shared());
+    coordinator.setCategorySelection(craterCategory());
+    coordinator.setSceneSelectedTag(true);
+    coordinator.editCameraParameters([&](globe::SceneCameraParameters& p) {
+        p.theta = 110, p.phi = -20, p.orbit = float(state.range(0));
+    });
+    coordinator.updateCamera();
+    const auto scene = coordinator.scene();
+    const scene::gl::ScreenTextFonts fonts;
+    scene::ScreenTextFrame frame;
+    frame.viewSize = {1280, 800};
+    frame.pointOfViewWorld = scene::presentedWorldTransform(*scene->cameraNode, scene->cameraNode.get());
+    const scene::Camera camera = *scene->cameraNode->camera;
+    const scene::Matrix4 pov = frame.pointOfViewWorld;
+    // As the renderer projects for its layout: one matrix for the frame.
+    const scene::Matrix4 toClip = scene::inverse(pov) * camera.projectionTransform(1280.0 / 800.0);
+    frame.project = [&](scene::Vector3 w) {
+        const scene::Vector4 c = scene::transformVector(toClip, {w.x, w.y, w.z, 1});
+        return scene::Vector3{float((c.x / c.w + 1) / 2 * 1280), float((1 - c.y / c.w) / 2 * 800), (c.z / c.w + 1) / 2};
+    };
+    frame.measure = [&](const std::string& text, scene::ScreenTextStyle style) { return fonts.measure(text, style); };
+    std::size_t placed = 0;
+    for (auto _ : state) {
+        frame.time += 1.0 / 60;
+        placed = scene->placeNames->layout(*scene, frame).texts.size();
+    }
+    state.counters["placedTexts"] = double(placed);
+}
+BENCHMARK(BM_PlaceNames)->ArgName("orbit")->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,6 +14,7 @@ public:
 
     long index = -1;      // the landmark's _index
     std::string feature;  // the landmark's _feature, empty when it has none
+    double diameterKm = 0;  // from the landmark's _size ("154.1 km"), 0 when it has none
 };
 
 }  // namespace globe

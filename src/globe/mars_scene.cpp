@@ -45,6 +45,9 @@ void setUpDotMaterial(scene::Material& material, std::string_view imageName)
     material.diffuse.setImage(sceneImageNamed(imageName));
     material.specular.setColor(scene::Color::white(0.3f, 1.0f));
     material.shininess = 0.5f;
+    // Dots are drawn after everything else in a fixed order (MarsScene::normalDotOrder): they
+    // test the planet's depth but write none, so that none cuts into another.
+    material.writesToDepthBuffer = false;
 }
 
 std::shared_ptr<scene::Material> ringMaterial(float transparency)
@@ -106,6 +109,7 @@ MarsScene::MarsScene(MarsDataManager& catalogue) : catalogue_(catalogue)
 
     addPlanet();
     addGraticule();
+    screenTextLayout = placeNames;
 
     auto target = std::make_shared<scene::Node>();
     target->name = "lookAtTarget";

@@ -20,6 +20,7 @@
 #include "catalogue/mars_records.h"
 #include "catalogue/rover_site.h"
 #include "globe/landmark_scn_node.h"
+#include "globe/place_names.h"
 #include "globe/rover_site_scn_node.h"
 #include "imaging/image.h"
 #include "imaging/image_geometry.h"
@@ -52,6 +53,16 @@ public:
                                            imaging::Size maximumOutput);
 
     // --- Landmark dots and labels ---
+
+    // Closer than this orbit the dots keep the size in pixels they have at it: each dot's scale
+    // shrinks with its own distance to the camera, so that markers never hide the ground one
+    // zooms in to see. At and beyond it they have the sizes of their looks.
+    static constexpr float dotScreenSizeOrbit = 30;
+    // How the dots are drawn: after everything else, tested against the planet's depth but
+    // writing none, each look after the one below it (normal, highlighted, selected) and within
+    // a look back to front; so the selected look lies above every other dot, the highlighted
+    // one above the normal dots, and no dot cuts into another. Picks find the dot on top.
+    static constexpr int normalDotOrder = 1, highlightedDotOrder = 2, selectedDotOrder = 3;
 
     // Replaces the dots with one per landmark, in list order, all in the normal look. Keeps
     // selectedIndex and highlightedIndex.
@@ -100,6 +111,9 @@ public:
     scene::ParticleSystemPtr particleSystem;
     std::shared_ptr<scene::Geometry> planetSphere;
     std::vector<scene::NodePtr> tagsArr;                      // label bands while shown
+    std::vector<BandText> bandTexts;                          // the shown bands' text, for the place names
+    // The names drawn over the globe (also the scene's screenTextLayout).
+    const std::shared_ptr<PlaceNameLayout> placeNames = std::make_shared<PlaceNameLayout>();
     std::vector<std::shared_ptr<LandmarkSCNNode>> dotsArr;    // the dots of the shown category
     long selectedIndex = -1;                                  // landmark index of the selected dot
     long highlightedIndex = -1;                               // landmark index of the highlighted dot
@@ -116,9 +130,10 @@ private:
     void addPlanet();
     void addGraticule();
     void addParallel(float h, float r, float y, float transparency);
-    void applyLook(LandmarkSCNNode& dot, const std::shared_ptr<scene::Geometry>& geometry,
-                   scene::Vector3 scale) const;
+    void applyLook(LandmarkSCNNode& dot, const std::shared_ptr<scene::Geometry>& geometry, scene::Vector3 scale,
+                   int renderingOrder) const;
     scene::ImagePtr labelImage(std::string_view name);
+    BandText bandText(const scene::NodePtr& band, std::size_t row, const scene::ImagePtr& image) const;
 
     MarsDataManager& catalogue_;
     // Label pictures are decoded once per scene; switching labels on again reuses them.

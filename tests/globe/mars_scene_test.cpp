@@ -142,8 +142,13 @@ TEST_F(MarsSceneTest, DotsStandOnTheSurfaceFromLatitudeAndLongitude)
         EXPECT_EQ(dot->geometry, scene.normalGeom);
         EXPECT_EQ(dot->scale(), scene.normalScale);
         EXPECT_FALSE(dot->castsShadow);
-        ASSERT_EQ(dot->constraints.size(), 1u);
-        const auto* billboard = dynamic_cast<const scene::BillboardConstraint*>(dot->constraints.front().get());
+        EXPECT_EQ(dot->renderingOrder, MarsScene::normalDotOrder);
+        // The size kept closer than orbit 30, then the disc turned to the camera.
+        ASSERT_EQ(dot->constraints.size(), 2u);
+        const auto* size = dynamic_cast<const scene::ScreenSizeConstraint*>(dot->constraints.front().get());
+        ASSERT_TRUE(size);
+        EXPECT_NEAR(size->referenceDistance, 30 - 8.1f, 1e-4);
+        const auto* billboard = dynamic_cast<const scene::BillboardConstraint*>(dot->constraints.back().get());
         ASSERT_TRUE(billboard);
         EXPECT_EQ(billboard->freeAxes, scene::BillboardAxis::all);
     }
@@ -192,9 +197,15 @@ TEST_F(MarsSceneTest, HighlightAndSelectionLooks)
     scene.showLandmarks({makeLandmark(1, 0, 0, "One"), makeLandmark(2, 10, 10, "Two"), makeLandmark(3, 20, 20)});
     auto lookOf = [&](std::size_t i) {
         const auto& dot = *scene.dotsArr[i];
-        if (dot.geometry == scene.selectedGeom && dot.scale() == scene.selectedScale) return 's';
-        if (dot.geometry == scene.highlightedGeom && dot.scale() == scene.selectedScale) return 'h';
-        if (dot.geometry == scene.normalGeom && dot.scale() == scene.normalScale) return 'n';
+        if (dot.geometry == scene.selectedGeom && dot.scale() == scene.selectedScale &&
+            dot.renderingOrder == MarsScene::selectedDotOrder)
+            return 's';
+        if (dot.geometry == scene.highlightedGeom && dot.scale() == scene.selectedScale &&
+            dot.renderingOrder == MarsScene::highlightedDotOrder)
+            return 'h';
+        if (dot.geometry == scene.normalGeom && dot.scale() == scene.normalScale &&
+            dot.renderingOrder == MarsScene::normalDotOrder)
+            return 'n';
         return '?';
     };
     auto looks = [&] { return std::string{lookOf(0), lookOf(1), lookOf(2)}; };

@@ -161,8 +161,14 @@ TEST_F(GlobeViewTest, AClickOnBarePlanetClearsTheHighlightAndSelectsNothing)
     host->face(gale, 20);
     const std::optional<QPointF> dot = host->dotOnScreen(galeIndex);
     ASSERT_TRUE(dot.has_value());
+    // From elsewhere: a move to where the pointer already is (an earlier test left it on the
+    // globe's centre) is no move at all.
+    viewtest::mouseMove(mars(), QPointF(2, 2));
     viewtest::mouseMove(mars(), *dot);
     ASSERT_EQ(coordinator().scene()->highlightedIndex, galeIndex);
+    // Picks answer from the last drawn frame: look for bare planet once the larger highlighted
+    // disc is drawn, or the point found can lie under it.
+    ASSERT_TRUE(host->waitUntilDrawn());
     const std::optional<QPointF> bare = host->barePlanetPoint();
     ASSERT_TRUE(bare.has_value());
     const bool flag = coordinator().selectedLandmarkFlag();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/hit_test.h"
+#include "platform/scene/presentation.h"
 #include "platform/scene/vector_math.h"
 #include "tests/scene/test_meshes.h"
 
@@ -89,4 +90,43 @@ TEST(HitTest, FindsADotOffCentreWhereItIsDrawn) {
     auto results = hitTest(*g.scene, g.camera.get(), view, {p.x, p.y});
     ASSERT_FALSE(results.empty());
     EXPECT_EQ(results[0].node, dot);
+}
+
+TEST(HitTest, WhatIsDrawnLaterComesFirstInFrontOfThePlanetOnly) {
+    auto g = makeGlobeScene(0, false);
+    // Two overlapping dots on the line of sight: the nearer one is drawn first (order 1), the
+    // farther later (order 2), so the farther lies on top where they overlap.
+    auto below = dotAt(g, {0, 0, 8.3f});
+    below->renderingOrder = 1;
+    auto onTop = dotAt(g, {0, 0, 8.1f});
+    onTop->renderingOrder = 2;
+    // A dot of a high order behind the planet stays hidden behind it.
+    auto behind = dotAt(g, {0, 0, -8.1f});
+    behind->renderingOrder = 5;
+    auto results = hitTest(*g.scene, g.camera.get(), view, {640, 400});
+    ASSERT_GE(results.size(), 3u);
+    EXPECT_EQ(results[0].node, onTop);
+    EXPECT_EQ(results[1].node, below);
+    auto planet = std::find_if(results.begin(), results.end(), [&](const HitTestResult& r) { return r.node == g.planet; });
+    auto hidden = std::find_if(results.begin(), results.end(), [&](const HitTestResult& r) { return r.node == behind; });
+    ASSERT_NE(planet, results.end());
+    EXPECT_LT(planet, hidden);
+    // Equal orders: nearest first, as without orders.
+    onTop->renderingOrder = 1;
+    results = hitTest(*g.scene, g.camera.get(), view, {640, 400});
+    ASSERT_GE(results.size(), 2u);
+    EXPECT_EQ(results[0].node, below);
+    EXPECT_EQ(results[1].node, onTop);
+}
+
+TEST(HitTest, FindsADotThatKeepsItsSizeOnTheScreenWhereItIsDrawn) {
+    auto g = makeGlobeScene(0, false, 20);
+    auto dot = dotAt(g, Vector3{0, 8.1f * std::sin(0.698f), 8.1f * std::cos(0.698f)});
+    dot->constraints.insert(dot->constraints.begin(), std::make_shared<ScreenSizeConstraint>(21.9f));
+    Vector3 p = projectPoint(*g.camera->camera, presentedWorldTransform(*g.camera, g.camera.get()), view, dot->worldPosition());
+    for (const Point offset : {Point{0, 0}, Point{2, 0}, Point{0, -2}}) {
+        auto results = hitTest(*g.scene, g.camera.get(), view, {p.x + offset.x, p.y + offset.y});
+        ASSERT_FALSE(results.empty());
+        EXPECT_EQ(results[0].node, dot) << offset.x << "," << offset.y;
+    }
 }

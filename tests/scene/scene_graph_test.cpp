@@ -130,3 +130,39 @@ TEST(Constraints, BillboardTurnsPlusZTowardTheCamera) {
     EXPECT_NEAR(length(row(presented->world, 2)), 5.5f, 1e-4f);  // scale kept
     expectNear(translationOf(presented->world), marker->worldPosition());
 }
+
+TEST(Constraints, ScreenSizeShrinksOnlyNearerThanItsDistanceAndKeepsThePixelSize) {
+    auto g = std::make_shared<Scene>();
+    auto camera = std::make_shared<Node>();
+    camera->camera = std::make_shared<Camera>();
+    g->rootNode()->addChildNode(camera);
+    auto marker = std::make_shared<Node>();
+    marker->setPosition({0, 0, 8.1f});
+    marker->setScale({5.5f, 5.5f, 5.5f});
+    marker->constraints = {std::make_shared<ScreenSizeConstraint>(21.9f), std::make_shared<BillboardConstraint>()};
+    g->rootNode()->addChildNode(marker);
+
+    const struct {
+        float cameraZ, scale;
+    } cases[] = {
+        {40, 5.5f},                    // far: as set
+        {30, 5.5f},                    // at the reference distance (21.9): as set
+        {8.1f + 10.95f, 5.5f * 0.5f},  // half the distance: half the scale
+        {10, 5.5f * 1.9f / 21.9f},     // the globe's closest orbit
+    };
+    for (const auto& c : cases) {
+        camera->setPosition({0.5f, 0.2f, c.cameraZ});
+        Presentation p = present(*g, camera.get());
+        const Matrix4& world = p.nodes.back().world;
+        const float distance = length(camera->position() - marker->position());
+        const float expected = distance < 21.9f ? 5.5f * distance / 21.9f : 5.5f;
+        EXPECT_NEAR(length(row(world, 0)), expected, 1e-3f) << c.cameraZ;
+        EXPECT_NEAR(length(row(world, 2)), expected, 1e-3f) << c.cameraZ;
+        EXPECT_NEAR(expected, c.scale, 0.03f) << c.cameraZ;  // the camera stands a little off the axis
+        // Still facing the camera, where it was set.
+        EXPECT_GT(dot(normalize(row(world, 2)), normalize(camera->position() - marker->position())), 0.9999f);
+        expectNear(translationOf(world), marker->position());
+        // Scale over distance, the size in pixels, never above what it is at the reference.
+        EXPECT_LE(length(row(world, 0)) / distance, 5.5f / 21.9f + 1e-5f);
+    }
+}

@@ -9,14 +9,17 @@ const Rgb kRim = rgbFromHex(0x1b1b1f);
 const Rgb kWhite = rgbFromHex(0xfbfbf7);
 }  // namespace
 
-DotLook normalDotLook() { return {{{0.62, kWhite}, {0.72, rgbFromHex(0xffb347)}, {1.0, kRim}}}; }
+// The dark rim is wide (over a third of the radius, some 3 pixels at the dots' usual size):
+// a thinner one blurs into grey when the dot is drawn small, and a white dot then vanishes on
+// the pale maps (free-air, Bouguer, crustal field). Light core on dark rim reads on every map.
+DotLook normalDotLook() { return {{{0.5, kWhite}, {0.6, rgbFromHex(0xffb347)}, {1.0, kRim}}}; }
 
 DotLook highlightedDotLook() {
-    return {{{0.28, kWhite}, {0.72, rgbFromHex(0x22d3ee)}, {0.8, kWhite}, {1.0, kRim}}};
+    return {{{0.26, kWhite}, {0.62, rgbFromHex(0x22d3ee)}, {0.7, kWhite}, {1.0, kRim}}};
 }
 
 DotLook selectedDotLook() {
-    return {{{0.22, kWhite}, {0.5, rgbFromHex(0xff3b1f)}, {0.64, kWhite}, {0.86, rgbFromHex(0xff3b1f)},
+    return {{{0.2, kWhite}, {0.44, rgbFromHex(0xff3b1f)}, {0.56, kWhite}, {0.78, rgbFromHex(0xff3b1f)},
              {1.0, kRim}}};
 }
 

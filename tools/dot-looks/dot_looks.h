@@ -20,7 +20,7 @@ struct DotLook {
     std::vector<Ring> rings;  // from the centre outward; the last ring also covers edge and back
 };
 
-DotLook normalDotLook();       // white core, dark rim: reads on light and dark maps
+DotLook normalDotLook();       // white core, wide dark rim: reads on light and dark maps
 DotLook highlightedDotLook();  // cyan ring around a white core, dark rim
 DotLook selectedDotLook();     // red-and-white target, dark rim
 

@@ -2,7 +2,7 @@
 //
 // Builds the scene a window would build (same catalogue, resources and coordinator), applies the
 // requested map, category, labels, selection and camera, runs the frame steps and renders one
-// frame offscreen into a PNG file.
+// frame offscreen into a PNG file; on request also a JSON report of the names placed in it.
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -19,6 +19,9 @@
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "platform/commandline/qt_command_line.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/whole_file.h"
 #include "platform/foundation/whole_image_file.h"
 #include "platform/scene/gl/offscreen.h"
 
@@ -27,10 +30,14 @@ namespace {
 constexpr const char* kDescription =
     "A picture of the Areolux globe without opening the app: builds the scene a window would build\n"
     "(same catalogue, resources and coordinator), applies the requested map, category, labels,\n"
-    "selection and camera, runs the frame steps and renders one frame offscreen into a PNG file.";
+    "selection and camera, runs the frame steps and renders one frame offscreen into a PNG file.\n"
+    "With --label-report, also writes the names placed in that frame (the place names drawn over the\n"
+    "globe and the label bands' text) as a JSON list of {text, kind: band|place, rect: {x, y, width,\n"
+    "height}} in pixels of the picture.";
 
 struct Options {
     std::string out;
+    std::optional<std::string> labelReport;
     int width = 1280;
     int height = 800;
     int map = 0;
@@ -46,6 +53,7 @@ void addOptions(QCommandLineParser& parser)
 {
     parser.addOptions({
         {"out", "Where to write the picture (required).", "FILE.png"},
+        {"label-report", "Also write the names placed in the picture, as JSON.", "FILE.json"},
         {"size", "Picture size in pixels, each side 1 to 8192 (default 1280x800).", "WxH"},
         {"map", "Map position in the catalogue's map list (default 0).", "N"},
         {"category", "Category position whose dots are shown (default 0).", "N"},
@@ -81,6 +89,7 @@ std::variant<Options, QString> readOptions(const QCommandLineParser& parser)
     }
     if (!parser.isSet("out")) return QStringLiteral("--out is required");
     options.out = parser.value("out").toStdString();
+    if (parser.isSet("label-report")) options.labelReport = parser.value("label-report").toStdString();
     options.labels = parser.isSet("labels");
     if (parser.isSet("size") && !parseSize(parser.value("size"), options.width, options.height)) {
         return QStringLiteral("--size '%1': expected WIDTHxHEIGHT, each 1 to 8192").arg(parser.value("size"));
@@ -187,6 +196,7 @@ int main(int argc, char** argv)
     scene::GLRenderer& renderer = offscreen.renderer();
     renderer.scene = scene;
     renderer.pointOfView = scene->cameraNode;
+    renderer.animatesScreenText = false;  // one picture: the names as they settle
     // A first frame without the frame step uploads the textures: the renderer can leave a
     // material's first texture unit showing another map in the frame that uploads it.
     offscreen.render(options.width, options.height, 0);
@@ -222,6 +232,8 @@ int main(int argc, char** argv)
         coordinator.updateAtTime(renderer, i / 60.0);
     }
     const QImage image = offscreen.render(options.width, options.height, frames / 60.0);
+    // The placement the drawing used, as the renderer kept it.
+    const std::vector<scene::ScreenText> placed = renderer.lastScreenTexts();
     renderer.delegate = nullptr;
     if (image.isNull()) {
         std::fputs("globe-snapshot: rendering produced no image\n", stderr);
@@ -230,6 +242,28 @@ int main(int argc, char** argv)
     if (const auto why = platform::writeWholeImageFile(image, options.out)) {
         std::fprintf(stderr, "globe-snapshot: %s\n", why->c_str());
         return 1;
+    }
+    if (options.labelReport) {
+        // Pixels of the picture: the view's points times its device pixel ratio (1 here).
+        const double scale = renderer.viewSize().width > 0 ? options.width / renderer.viewSize().width : 1.0;
+        nlohmann::json report = nlohmann::json::array();
+        for (const scene::ScreenText& text : placed) {
+            if (text.opacity <= 0) continue;
+            report.push_back({{"text", text.text},
+                              {"kind", text.kind},
+                              {"rect",
+                               {{"x", text.origin.x * scale},
+                                {"y", text.origin.y * scale},
+                                {"width", text.size.width * scale},
+                                {"height", text.size.height * scale}}}});
+        }
+        const std::string json = report.dump(2) + "\n";
+        if (const auto why = platform::writeWholeFile(
+                *options.labelReport, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()))) {
+            std::fprintf(stderr, "globe-snapshot: %s\n", why->c_str());
+            return 1;
+        }
+        std::printf("wrote %s (%zu names)\n", options.labelReport->c_str(), report.size());
     }
     const globe::SceneCameraParameters camera = coordinator.cameraParameters();
     std::printf("wrote %s (%dx%d), camera theta %.2f phi %.2f orbit %.2f\n", options.out.c_str(), options.width,

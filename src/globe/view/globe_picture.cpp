@@ -23,6 +23,7 @@ QImage renderGlobePicture(const SceneCoordinator& coordinator, QSize pixels, std
     renderer.pointOfView = coordinator.scene()->cameraNode;
     renderer.forceMultisampling = true;      // 4× even on a software rasteriser
     renderer.geometryCachingEnabled = false;  // one frame: a cached copy would only double the memory
+    renderer.animatesScreenText = false;      // the names as they settle, as the window shows them at rest
     // A first small frame uploads the textures: the frame that uploads a material's texture can
     // show another one in its place. A new renderer's first frames advance no particles.
     offscreen.render(64, 64, 0);

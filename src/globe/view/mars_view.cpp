@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "catalogue/position_text.h"
 #include "globe/scene_coordinator.h"
 #include "globe/landmark_scn_node.h"
+#include "globe/mars_scene.h"
 #include "globe/rover_site_clock.h"
 #include "platform/resources/resource_directory.h"
 #include "platform/scene/gl/scene_view.h"
@@ -108,6 +110,66 @@ private:
     QString text_;
 };
 
+// The hover tag: the hovered name on a small dark tag beside the pointer.
+class HoverTagLayer final : public QWidget {
+public:
+    explicit HoverTagLayer(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFont(platform::ui::font(platform::ui::TextStyle::subheadline));
+        hide();
+    }
+
+    // Shows `text` beside `pointer` (the parent's points), inside the parent; empty hides it.
+    void showAt(const QString& text, QPointF pointer)
+    {
+        if (text.isEmpty()) {
+            clear();
+            return;
+        }
+        text_ = text;
+        const QFontMetrics metrics = fontMetrics();
+        const int maximumWidth = std::max(40, parentWidget()->width() / 2);
+        elided_ = metrics.elidedText(text_, Qt::ElideRight, maximumWidth - 2 * horizontalPadding);
+        const QSize size(metrics.horizontalAdvance(elided_) + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding);
+        // Below and to the right of the pointer, clear of the cursor; flipped where it would
+        // leave the view.
+        QPoint origin = pointer.toPoint() + QPoint(offset, offset);
+        const QSize room = parentWidget()->size();
+        if (origin.x() + size.width() > room.width()) origin.rx() = int(pointer.x()) - offset / 2 - size.width();
+        if (origin.y() + size.height() > room.height()) origin.ry() = int(pointer.y()) - offset / 2 - size.height();
+        origin.rx() = std::max(0, origin.x());
+        origin.ry() = std::max(0, origin.y());
+        setGeometry(QRect(origin, size));
+        show();
+        raise();
+        update();
+    }
+    void clear()
+    {
+        text_.clear();
+        hide();
+    }
+    const QString& text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 190));
+        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, elided_);
+    }
+
+private:
+    static constexpr int offset = 16;  // points from the pointer's hot spot
+    static constexpr int horizontalPadding = 6, verticalPadding = 2;
+    QString text_, elided_;
+};
+
 // The keyboard focus ring: the accent colour along the view's edge.
 class FocusRingLayer final : public QWidget {
 public:
@@ -156,6 +218,7 @@ MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(par
     bottomLabel_ = new BottomLabelLayer(this);
     focusRing_ = new FocusRingLayer(this);
     focusRing_->hide();
+    hoverTag_ = new HoverTagLayer(this);
     placeholder_ = imageResource("empty");
 
     platform::ui::GestureInput::Handlers handlers;
@@ -213,6 +276,7 @@ void MarsView::scenePhaseChanged(platform::ui::ScenePhase phase)
     sceneView_->setVisible(isActivePhase_);
     sceneView_->setPlaying(isActivePhase_);
     bottomLabel_->setVisible(isActivePhase_);
+    if (!isActivePhase_) clearHoverTag();
     updateLegend();
     layoutLayers();
     update();
@@ -222,6 +286,11 @@ void MarsView::scenePhaseChanged(platform::ui::ScenePhase phase)
 void MarsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (window() != this && window() != watchedWindow_) {
+        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
     // A window coming back from the taskbar is not an appearance; the scene phase covers it.
     if (event->spontaneous()) return;
     std::cout << "MarsView on appear, phase: " << platform::ui::scenePhaseName(phase_->phase()) << std::endl;
@@ -246,6 +315,34 @@ void MarsView::layoutLayers()
     legend_->raise();
     bottomLabel_->raise();
     focusRing_->raise();
+    hoverTag_->raise();
+}
+
+QString MarsView::hoverTagText() const
+{
+    const auto* tag = static_cast<const HoverTagLayer*>(hoverTag_);
+    return tag->isVisible() ? tag->text() : QString();
+}
+
+QRect MarsView::hoverTagGeometry() const { return hoverTag_->isVisible() ? hoverTag_->geometry() : QRect(); }
+
+void MarsView::clearHoverTag() { static_cast<HoverTagLayer*>(hoverTag_)->clear(); }
+
+bool MarsView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window blocked by a modal dialog, or no longer the active one: the pointer is no
+    // longer looking at the globe.
+    if (watched == watchedWindow_ && (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate))
+        clearHoverTag();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MarsView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A dialog, a find window or another application taking over: the pointer is no longer
+    // looking at the globe.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) clearHoverTag();
 }
 
 void MarsView::updateLegend()
@@ -253,6 +350,14 @@ void MarsView::updateLegend()
     auto* legend = static_cast<LegendLayer*>(legend_);
     legend->setLegend(legendImage(coordinator_.selectedMap()));
     if (!isActivePhase_) legend->hide();
+    // The names on the globe keep clear of the legend.
+    std::optional<PlaceNameLayout::ReservedArea> area;
+    if (legend->name()) {
+        const double padding = platform::ui::defaultPadding;
+        area = PlaceNameLayout::ReservedArea{padding, padding + legendLift, double(legendWidth), double(legendHeight)};
+    }
+    coordinator_.scene()->placeNames->setReservedArea(area);
+    coordinator_.scene()->requestFrame();
 }
 
 void MarsView::paintEvent(QPaintEvent*)
@@ -305,6 +410,7 @@ void MarsView::contextMenuEvent(QContextMenuEvent* event)
     const QPointF location = event->reason() == QContextMenuEvent::Keyboard ? QPointF(width() / 2.0, height() / 2.0)
                                                                            : QPointF(event->pos());
     const std::optional<GlobeCoordinates> position = coordinator_.surfacePositionAt(location.x(), location.y());
+    clearHoverTag();
     QString landmarkName;
     if (const long index = landmarkIndexAt(location); index >= 0) {
         for (const auto& dot : coordinator_.scene()->dotsArr) {
@@ -344,6 +450,7 @@ void MarsView::contextMenuEvent(QContextMenuEvent* event)
 void MarsView::dragChanged(QPointF location)
 {
     focusRing_->hide();  // the pointer has taken over
+    clearHoverTag();
     coordinator_.setGamePadPressed(true);
     coordinator_.trackTouch(isDragging_, location.x(), location.y());
     isDragging_ = true;
@@ -397,7 +504,10 @@ void MarsView::doubleTap()
 void MarsView::hoverChanged(bool inside)
 {
     overScene_ = inside;
-    if (!inside) Q_EMIT pointerOffSurface();
+    if (!inside) {
+        clearHoverTag();
+        Q_EMIT pointerOffSurface();
+    }
 }
 
 void MarsView::hoverActive(QPointF location)
@@ -409,22 +519,30 @@ void MarsView::hoverActive(QPointF location)
         coordinator_.scene()->highlightLandmark(-1);
         const RoverSite& hovered = coordinator_.roverSites()[std::size_t(site)];
         const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-        setBottomLabelString(QString::fromStdString(roverHoverText(hovered, now)));
+        const QString text = QString::fromStdString(roverHoverText(hovered, now));
+        setBottomLabelString(text);
+        static_cast<HoverTagLayer*>(hoverTag_)->showAt(text, location);
         return;
     }
     const long index = landmarkIndexAt(location);
     std::string text;
+    std::string name;  // the tag names the selected dot too, which the bottom label leaves out
     if (index < 0) {
         coordinator_.scene()->highlightLandmark(-1);
     } else {
         text = coordinator_.scene()->highlightLandmark(index);
+        for (const auto& dot : coordinator_.scene()->dotsArr) {
+            if (dot->index == index) name = dot->feature;
+        }
     }
     setBottomLabelString(QString::fromStdString(text));
+    static_cast<HoverTagLayer*>(hoverTag_)->showAt(QString::fromStdString(name), location);
 }
 
 void MarsView::hoverEnded()
 {
     isHovering_ = false;
+    clearHoverTag();
     Q_EMIT pointerOffSurface();
 }
 

@@ -8,7 +8,8 @@
 //                                                     it (after the double-click interval);
 //   double click                                      returns to the default distance (32);
 //   hover                                             highlights the dot under the pointer and
-//                                                     names it in the bottom label; over a rover
+//                                                     names it in the bottom label and on a tag
+//                                                     beside the pointer; over a rover
 //                                                     site's marker it shows the rover's sol and
 //                                                     local time there instead;
 //   click on a rover site's marker                    selects the site (selectRoverSite).
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/ui/scene_phase.h"
@@ -75,6 +77,11 @@ public:
     QPointF hoverLocation() const { return hoverLocation_; }
     bool isHovering() const { return isHovering_; }
     const QString& bottomLabelString() const { return bottomLabelString_; }
+    // The tag beside the pointer: the hovered dot's name (or rover site's line), empty and
+    // hidden when the pointer is over no dot, has left the globe, is dragging, or the window
+    // has lost the activation (a dialog opened). Its geometry in the view's points.
+    QString hoverTagText() const;
+    QRect hoverTagGeometry() const;
     bool isActivePhase() const { return isActivePhase_; }
     bool showsFocusRing() const;
     // The legend shown now; none for maps without one.
@@ -114,6 +121,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The landmark under a view point: the coordinator's pick, except that the highlighted dot
@@ -125,12 +134,15 @@ private:
     void layoutLayers();
     void updateLegend();
     void turnBy(float thetaDegrees, float phiDegrees);
+    void clearHoverTag();
 
     SceneCoordinator& coordinator_;
     scene::SceneView* sceneView_;
     QWidget* legend_;
     QWidget* bottomLabel_;
     QWidget* focusRing_;  // shown while the keyboard brought the focus here
+    QWidget* hoverTag_;   // the hovered name beside the pointer
+    QPointer<QWidget> watchedWindow_;  // its window, for dialogs that block it
     platform::ui::ScenePhaseMonitor* phase_;
     platform::ui::GestureInput* gestures_;
     QImage placeholder_;

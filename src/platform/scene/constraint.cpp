@@ -69,4 +69,13 @@ Matrix4 BillboardConstraint::apply(const Node&, const Matrix4& world, const Cons
     return withAxes(world, x, y, z);
 }
 
+Matrix4 ScreenSizeConstraint::apply(const Node&, const Matrix4& world, const ConstraintContext& context) const {
+    const float distance = length(translationOf(context.pointOfViewWorld) - translationOf(world));
+    if (!(referenceDistance > 0) || !(distance < referenceDistance)) return world;
+    const float k = distance / referenceDistance;
+    Matrix4 m = world;
+    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10}) m[i] *= k;
+    return m;
+}
+
 }  // namespace scene

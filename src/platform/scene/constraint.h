@@ -1,7 +1,8 @@
 #pragma once
 // Constraints orient a node every frame, after its own transform and before drawing or hit
-// testing. They change only the orientation the renderer uses (the node's presentation); the
-// node's own position, rotation and scale keep the values that were set.
+// testing. They change only the transform the renderer uses (the node's presentation); the
+// node's own position, rotation and scale keep the values that were set. A constraint may turn
+// a node or shrink it, never grow it: hit tests bound a node by its unconstrained scale.
 
 #include <memory>
 
@@ -55,6 +56,20 @@ public:
     explicit BillboardConstraint(BillboardAxis freeAxes) : freeAxes(freeAxes) {}
 
     BillboardAxis freeAxes = BillboardAxis::all;
+
+    Matrix4 apply(const Node& node, const Matrix4& world, const ConstraintContext& context) const override;
+};
+
+// Keeps the node from growing on screen as the point of view comes closer: nearer than
+// `referenceDistance` (scene units, from the point of view to the node's origin) the node's
+// scale is multiplied by distance / referenceDistance, so its size in pixels stays what it is at
+// the reference distance; at and beyond it the node is left as it is. Put it before a billboard
+// constraint (the renderer looks for the billboard last).
+class ScreenSizeConstraint final : public Constraint {
+public:
+    explicit ScreenSizeConstraint(float referenceDistance) : referenceDistance(referenceDistance) {}
+
+    float referenceDistance;
 
     Matrix4 apply(const Node& node, const Matrix4& world, const ConstraintContext& context) const override;
 };

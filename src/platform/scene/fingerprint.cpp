@@ -82,6 +82,7 @@ struct Walk {
             f.add(n.scale());
         }
         f.add(n.hidden);
+        f.add(std::uint64_t(std::int64_t(n.renderingOrder)));
         f.add(std::uint64_t(n.categoryBitMask));
         const Geometry* g = n.geometry.get();
         f.add(static_cast<const void*>(g));
@@ -98,6 +99,8 @@ struct Walk {
                 f.add(look->gimbalLockEnabled);
             } else if (const auto* board = dynamic_cast<const BillboardConstraint*>(c.get())) {
                 f.add(std::uint64_t(board->freeAxes));
+            } else if (const auto* size = dynamic_cast<const ScreenSizeConstraint*>(c.get())) {
+                f.add(size->referenceDistance);
             }
         }
         if (const Camera* c = n.camera.get()) {

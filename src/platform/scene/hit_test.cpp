@@ -70,10 +70,21 @@ bool isDoubleSided(const Geometry& g) {
     return material && material->doubleSided;
 }
 
+bool occludesLaterDraws(const Geometry& g) {
+    auto material = g.firstMaterial();
+    return material && material->writesToDepthBuffer && !material->isTransparent();
+}
+
+struct DrawnAs {
+    int renderingOrder = 0;
+    bool occludes = false;
+};
+
 // Bounding sphere, then triangles; appends a result when the ray meets the node. The result
 // names `kept` when given, otherwise the node itself.
-void testNode(const Node& node, const NodePtr& kept, const Geometry& geometry, bool doubleSided, const Matrix4& world,
-              bool hidden, const Ray& ray, const HitTestOptions& options, std::vector<HitTestResult>& results) {
+void testNode(const Node& node, const NodePtr& kept, const Geometry& geometry, bool doubleSided, DrawnAs drawn,
+              const Matrix4& world, bool hidden, const Ray& ray, const HitTestOptions& options,
+              std::vector<HitTestResult>& results) {
     const Geometry* g = &geometry;
     if (!rayMeetsSphere(ray, transformPoint(world, g->boundingSphereCenter()), g->boundingSphereRadius() * maxScale(world)))
         return;
@@ -90,6 +101,8 @@ void testNode(const Node& node, const NodePtr& kept, const Geometry& geometry, b
     r.distance = length(r.worldCoordinates - ray.origin);
     r.faceIndex = hit.triangle;
     r.hidden = hidden;
+    r.renderingOrder = drawn.renderingOrder;
+    r.occludes = drawn.occludes;
     const auto& idx = g->element().indices;
     std::size_t t3 = static_cast<std::size_t>(hit.triangle) * 3;
     const auto* pos = g->source(SourceSemantic::vertex);
@@ -112,6 +125,13 @@ void sortNearestFirst(std::vector<HitTestResult>& results) {
         if (a.hidden != b.hidden) return !a.hidden;
         return a.distance < b.distance;
     });
+    // In front of the first opaque node of order 0, what is drawn later lies on top; behind it,
+    // a later draw fails the depth test and stays hidden.
+    auto front = std::find_if(results.begin(), results.end(),
+                              [](const HitTestResult& r) { return r.hidden || (r.occludes && r.renderingOrder == 0); });
+    std::stable_sort(results.begin(), front, [](const HitTestResult& a, const HitTestResult& b) {
+        return a.renderingOrder > b.renderingOrder;
+    });
 }
 
 // Walks the graph computing transforms and constraints only where they can matter: a leaf
@@ -132,7 +152,9 @@ void walk(const Node& node, const Matrix4& parentWorld, float parentScale, bool 
     }
     Matrix4 world = node.transform() * parentWorld;
     if (!node.constraints.empty()) world = applyConstraints(node, world, context);
-    if (testable) testNode(node, nullptr, *node.geometry, isDoubleSided(*node.geometry), world, hidden, ray, options, results);
+    if (testable)
+        testNode(node, nullptr, *node.geometry, isDoubleSided(*node.geometry),
+                 {node.renderingOrder, occludesLaterDraws(*node.geometry)}, world, hidden, ray, options, results);
     float scale = maxScale(world);
     for (const auto& child : node.childNodes()) walk(*child, world, scale, hidden, context, ray, options, results);
 }
@@ -143,7 +165,8 @@ std::vector<HitTestResult> hitTestRay(const Presentation& presentation, Ray ray,
     std::vector<HitTestResult> results;
     for (const PresentedNode& pn : presentation.nodes)
         if (wanted(*pn.node, pn.hidden, options))
-            testNode(*pn.node, nullptr, *pn.node->geometry, isDoubleSided(*pn.node->geometry), pn.world, pn.hidden, ray, options,
+            testNode(*pn.node, nullptr, *pn.node->geometry, isDoubleSided(*pn.node->geometry),
+                     {pn.node->renderingOrder, occludesLaterDraws(*pn.node->geometry)}, pn.world, pn.hidden, ray, options,
                      results);
     sortNearestFirst(results);
     return results;
@@ -155,7 +178,7 @@ std::vector<PickableNode> pickableNodes(const Presentation& presentation) {
         const Node& n = *pn.node;
         if (!n.geometry) continue;
         nodes.push_back({std::const_pointer_cast<Node>(n.shared_from_this()), pn.world, n.geometry, n.categoryBitMask, pn.hidden,
-                         isDoubleSided(*n.geometry)});
+                         isDoubleSided(*n.geometry), n.renderingOrder, occludesLaterDraws(*n.geometry)});
     }
     return nodes;
 }
@@ -164,7 +187,8 @@ std::vector<HitTestResult> hitTestRay(const std::vector<PickableNode>& nodes, Ra
     std::vector<HitTestResult> results;
     for (const PickableNode& p : nodes)
         if (wanted(p.geometry.get(), p.categoryBitMask, p.hidden, options))
-            testNode(*p.node, p.node, *p.geometry, p.doubleSided, p.world, p.hidden, ray, options, results);
+            testNode(*p.node, p.node, *p.geometry, p.doubleSided, {p.renderingOrder, p.occludes}, p.world, p.hidden, ray,
+                     options, results);
     sortNearestFirst(results);
     return results;
 }

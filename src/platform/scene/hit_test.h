@@ -3,7 +3,10 @@
 //
 // The ray runs from the point of view through the view point; nodes are tested with their world
 // bounding sphere first, then their actual triangles (through a per-geometry bounding-volume
-// hierarchy). Results come nearest first; hidden nodes follow all visible ones.
+// hierarchy). Results come in the order they are seen: nearest first, except that among the
+// hits in front of the nearest opaque, depth-writing node of rendering order 0 (what later draws
+// are tested against), those drawn later (a higher Node::renderingOrder) come first, nearest
+// first within one order; hidden nodes follow all visible ones.
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +28,8 @@ struct HitTestResult {
     int faceIndex = -1;        // triangle number in the geometry's element
     Point textureCoordinates;  // interpolated, when the geometry has them
     bool hidden = false;       // the node or an ancestor is hidden
+    int renderingOrder = 0;    // the node's, when it was tested
+    bool occludes = false;     // opaque and writing depth: what is drawn later is hidden behind it
 };
 
 enum class HiddenNodes { last, ignore };
@@ -71,6 +76,8 @@ struct PickableNode {
     unsigned categoryBitMask = 1;
     bool hidden = false;
     bool doubleSided = false;  // of its first material
+    int renderingOrder = 0;
+    bool occludes = false;     // its first material is opaque and writes depth
 };
 std::vector<PickableNode> pickableNodes(const Presentation& presentation);
 std::vector<HitTestResult> hitTestRay(const std::vector<PickableNode>& nodes, Ray ray, const HitTestOptions& options = {});

@@ -37,6 +37,11 @@ public:
     bool castsShadow = true;
     // A hidden node and its subtree are not drawn; hit tests list them after visible results.
     bool hidden = false;
+    // Drawing order across the scene: nodes with a higher order are drawn after those with a
+    // lower one (0 is the default; the opaque and transparent passes belong to order 0), and
+    // hit tests list what is drawn on top first among the hits in front of the nearest opaque
+    // node of order 0 (hit_test.h). Within one order the renderer's own sorting holds.
+    int renderingOrder = 0;
     // Applied in order, every frame.
     std::vector<std::shared_ptr<Constraint>> constraints;
 

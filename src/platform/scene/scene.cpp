@@ -8,6 +8,8 @@ Scene::Scene() : root_(std::make_shared<Node>()) { root_->name = "root"; }
 
 Scene::~Scene() = default;
 
+ScreenTextLayout::~ScreenTextLayout() = default;
+
 void Scene::addParticleSystem(ParticleSystemPtr system, const Matrix4& transform) {
     if (!system) return;
     particleSystems_.push_back({std::move(system), transform});

@@ -20,6 +20,7 @@
 #include "platform/scene/math_types.h"
 #include "platform/scene/node.h"
 #include "platform/scene/particle_system.h"
+#include "platform/scene/screen_text.h"
 
 namespace scene {
 
@@ -40,6 +41,9 @@ public:
     // While paused, particles and time stand still; frames are still drawn and the renderer's
     // delegate is still called.
     bool paused = false;
+    // Places the texts drawn over each frame (screen_text.h); none without one. Set it on the
+    // thread that edits the scene; a change is seen by the next frame.
+    std::shared_ptr<ScreenTextLayout> screenTextLayout;
 
     void addParticleSystem(ParticleSystemPtr system, const Matrix4& transform = Matrix4::identity());
     void removeParticleSystem(const ParticleSystemPtr& system);

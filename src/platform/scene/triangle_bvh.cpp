@@ -111,11 +111,15 @@ bool TriangleBvh::intersect(Vector3 o, Vector3 d, bool cullBack, RayHit& hit, fl
             if (det == 0 || (cullBack && det < 0)) continue;
             float invDet = 1.0f / det;
             Vector3 s = o - t.a;
+            // A hair of tolerance: a ray through a vertex that triangles share (the centre of a
+            // disc's fan, where a dot is clicked) can otherwise fall between all of them by
+            // rounding.
+            constexpr float edge = 1e-5f;
             float u = dot(s, p) * invDet;
-            if (u < 0 || u > 1) continue;
+            if (u < -edge || u > 1 + edge) continue;
             Vector3 q = cross(s, t.e1);
             float v = dot(d, q) * invDet;
-            if (v < 0 || u + v > 1) continue;
+            if (v < -edge || u + v > 1 + edge) continue;
             float dist = dot(t.e2, q) * invDet;
             if (dist <= 0 || dist > best) continue;
             best = dist;

@@ -15,6 +15,7 @@
 #include "platform/scene/gl/gl_batches.h"
 #include "platform/scene/gl/gl_renderer.h"
 #include "platform/scene/material.h"
+#include "platform/scene/screen_text.h"
 
 namespace scene {
 
@@ -34,6 +35,7 @@ struct FramePlan {
         std::size_t instanceCount = 0;
         int members = 1;                // nodes drawn (a batch's members)
         bool transparent = false;       // drawn without depth writes, after everything opaque
+        int renderingOrder = 0;         // its nodes' (Node::renderingOrder)
     };
 
     struct Batch {
@@ -65,7 +67,8 @@ struct FramePlan {
     Vector3 ambient;
     bool wireframe = false;
 
-    // In drawing order: solid front to back, other opaque, transparent back to front.
+    // In drawing order: by rendering order; within order 0 solid front to back, other opaque,
+    // transparent back to front.
     std::vector<Draw> draws;
     std::vector<float> instanceData;  // per instance: model matrix (16), normal matrix (9)
     std::vector<Batch> batches;
@@ -74,6 +77,11 @@ struct FramePlan {
     // Points of the drawn content (instance centres and their nearest points), to measure how
     // far a camera motion moves the picture.
     std::vector<Vector3> probes;
+
+    // Texts over the frame (screen_text.h), in view points; drawn after everything else.
+    std::vector<ScreenText> texts;
+    bool textsAnimating = false;
+    double textScale = 1;  // device pixels per view point
 
     std::vector<Particles> particles;
     // Set for a particle refresh: the frame whose geometry it shows.

@@ -19,6 +19,7 @@
 #include "platform/scene/gl/gl_batches.h"
 #include "platform/scene/gl/gl_frame_plan.h"
 #include "platform/scene/gl/gl_resources.h"
+#include "platform/scene/gl/gl_screen_text.h"
 #include "platform/scene/gl/gl_shaders.h"
 #include "platform/scene/gl/gl_sprites.h"
 #include "platform/scene/gl/qt_image.h"
@@ -63,6 +64,7 @@ struct Instance {
 struct Group {
     std::shared_ptr<const Geometry> geometry;
     std::shared_ptr<const Material> material;
+    int renderingOrder = 0;
     bool spriteFits = false;  // flat eye-facing triangles and a material a sprite can show
     std::vector<Instance> full, simplified, facing, sprites;
 };
@@ -185,6 +187,8 @@ struct GLRenderer::Impl {
     std::unique_ptr<gl::TextureCache> textures;
     std::unique_ptr<gl::BatchCache> batches;
     std::unique_ptr<gl::SpriteCache> sprites;
+    gl::ScreenTextFonts fonts;  // also measures, on the evaluating thread
+    std::unique_ptr<gl::ScreenTextPainter> texts;
     GLuint instanceBuffer = 0;
     GLuint particleVao = 0, particlePointVao = 0, particleQuad = 0, particleInstances = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -221,6 +225,8 @@ struct GLRenderer::Impl {
     Size viewSize;
     FrameStatistics stats;
     GLDescription description;
+    std::vector<ScreenText> lastTexts;
+    bool lastTextsAnimating = false;
     struct Pick {
         std::vector<PickableNode> nodes;
         Matrix4 pointOfViewWorld;
@@ -397,6 +403,11 @@ bool GLRenderer::initialize(std::string* error) {
     impl_->textures = std::make_unique<gl::TextureCache>(f);
     impl_->batches = std::make_unique<gl::BatchCache>(f);
     impl_->sprites = std::make_unique<gl::SpriteCache>(f);
+    impl_->texts = std::make_unique<gl::ScreenTextPainter>(f, impl_->fonts);
+    if (!impl_->texts->initialize(error)) {
+        impl_->f = nullptr;
+        return false;
+    }
     f->glGenBuffers(1, &impl_->instanceBuffer);
 
     // The particle sprite: one quad of corners (±1, ±1), instanced per particle.
@@ -440,6 +451,8 @@ void GLRenderer::releaseResources() {
     if (impl_->textures) impl_->textures->clear();
     if (impl_->batches) impl_->batches->clear();
     if (impl_->sprites) impl_->sprites->clear();
+    if (impl_->texts) impl_->texts->release();
+    impl_->texts.reset();
     impl_->sprites.reset();
     impl_->meshes.reset();
     impl_->textures.reset();
@@ -565,6 +578,7 @@ FramePlanPtr GLRenderer::prepareFrame(int w, int h) {
     key.add(plan->wireframe);
     for (const FramePlan::Draw& dr : plan->draws) {
         key.add(std::uint64_t(dr.kind) | std::uint64_t(dr.detail) << 8 | std::uint64_t(dr.transparent) << 16);
+        key.add(std::uint64_t(std::int64_t(dr.renderingOrder)));
         key.add(static_cast<const void*>(dr.geometry.get()));
         key.add(std::uint64_t(dr.batch));
         if (dr.material) key.add(*dr.material);
@@ -624,6 +638,16 @@ float GLRenderer::pointOfViewShift(const Matrix4& from, const Matrix4& to) const
     return shift;
 }
 
+std::vector<ScreenText> GLRenderer::lastScreenTexts() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->lastTexts;
+}
+
+bool GLRenderer::screenTextAnimating() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->lastTextsAnimating;
+}
+
 Matrix4 GLRenderer::lastPointOfViewWorld() const {
     const FramePlanPtr& plan = impl_->lastPlan;
     return plan ? plan->pointOfViewWorld : Matrix4::identity();
@@ -638,8 +662,38 @@ bool GLRenderer::Impl::hasFlatFacing(const std::shared_ptr<const Geometry>& g) {
 }
 
 void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
-    const Scene& scene = *r.scene;
     const Camera& camera = *r.pointOfView->camera;
+    // The texts first: their layout may hide what they make room for.
+    if (const std::shared_ptr<ScreenTextLayout> layout = r.scene->screenTextLayout) {
+        ScreenTextFrame frame;
+        frame.viewSize = plan.viewSize;
+        frame.time = frameTime;
+        frame.pointOfViewWorld = presentedWorldTransform(*r.pointOfView, r.pointOfView.get());
+        const Matrix4 povWorld = frame.pointOfViewWorld;
+        const Size viewSize = plan.viewSize;
+        // As projectPoint does, with the matrix made once for the frame's many points.
+        const double aspect = viewSize.height > 0 ? viewSize.width / viewSize.height : 1;
+        const Matrix4 toClip = inverse(povWorld) * camera.projectionTransform(aspect);
+        frame.project = [toClip, viewSize](Vector3 world) {
+            Vector4 clip = transformVector(toClip, {world.x, world.y, world.z, 1});
+            if (clip.w == 0) return Vector3{0, 0, 0};
+            float x = clip.x / clip.w, y = clip.y / clip.w, z = clip.z / clip.w;
+            return Vector3{static_cast<float>((x + 1) / 2 * viewSize.width), static_cast<float>((1 - y) / 2 * viewSize.height),
+                           (z + 1) / 2};
+        };
+        frame.measure = [this](const std::string& text, ScreenTextStyle style) { return fonts.measure(text, style); };
+        frame.animated = r.animatesScreenText;
+        ScreenTextLayoutResult placed = layout->layout(*r.scene, frame);
+        plan.texts = std::move(placed.texts);
+        plan.textsAnimating = placed.animating && r.animatesScreenText;
+    }
+    plan.textScale = plan.viewSize.width > 0 ? plan.width / plan.viewSize.width : 1.0;
+    {
+        std::lock_guard lock(mutex);
+        lastTexts = plan.texts;
+        lastTextsAnimating = plan.textsAnimating;
+    }
+    const Scene& scene = *r.scene;
     Presentation pres = present(scene, r.pointOfView.get());
     const Matrix4& povWorld = pres.pointOfViewWorld;
     const int w = plan.width, h = plan.height;
@@ -737,7 +791,8 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
     for (const PresentedNode& pn : pres.nodes) {
         const Node& n = *pn.node;
         if (!r.batchingEnabled) break;
-        if (pn.hidden || !n.geometry || !n.geometry->firstMaterial() || users[n.geometry.get()] != 1) continue;
+        if (pn.hidden || !n.geometry || !n.geometry->firstMaterial() || users[n.geometry.get()] != 1 || n.renderingOrder != 0)
+            continue;
         std::string key = gl::batchKey(*n.geometry->firstMaterial());
         if (!key.empty()) batchItems[key].push_back({n.geometry, pn.world, n.geometry->firstMaterial()->diffuse.image()});
     }
@@ -770,8 +825,9 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
     };
 
     // Gather instances by geometry, skipping what cannot be seen.
-    std::unordered_map<const Geometry*, Group> groups;
-    std::vector<const Geometry*> order;  // first-seen order keeps drawing stable
+    using GroupKey = std::pair<const Geometry*, int>;  // geometry and rendering order
+    std::map<GroupKey, Group> groups;
+    std::vector<GroupKey> order;  // first-seen order keeps drawing stable
     for (const PresentedNode& pn : pres.nodes) {
         const Node& n = *pn.node;
         if (pn.hidden || !n.geometry || !n.geometry->firstMaterial()) continue;
@@ -788,14 +844,15 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
         float pixels = camera.usesOrthographicProjection
                            ? static_cast<float>(radius / camera.orthographicScale * h)
                            : static_cast<float>(radius / (std::max(depth, 1e-4f) * tanHalf) * h);
-        auto [it, inserted] = groups.try_emplace(&g);
+        auto [it, inserted] = groups.try_emplace(GroupKey{&g, n.renderingOrder});
         Group& group = it->second;
         if (inserted) {
             group.geometry = n.geometry;
+            group.renderingOrder = n.renderingOrder;
             group.material = copies.of(g.firstMaterial().get());
             group.spriteFits = r.levelOfDetailEnabled && plan.samples == 1 && gl::materialSuitsSprite(*group.material) &&
                                hasFlatFacing(group.geometry);
-            order.push_back(&g);
+            order.push_back(it->first);
         }
         bool small = r.levelOfDetailEnabled && pixels < r.levelOfDetailPixels;
         // A billboarded node shows only its eye-facing triangles, at any size: exactly the same
@@ -813,9 +870,11 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
     auto appendInstances = [&](std::vector<Instance>& list, const Group& group, Detail detail) {
         if (list.empty()) return;
         // Transparent instances back to front; the others front to back, so that those behind
-        // (crowded dots) are rejected before they are shaded.
+        // are rejected before they are shaded. Instances of an explicit rendering order go back
+        // to front too: they are drawn over what came before them (the landmark dots, which
+        // write no depth), so the nearest must come last to lie on top.
         bool isTransparent = group.material->isTransparent();
-        if (isTransparent)
+        if (isTransparent || group.renderingOrder != 0)
             std::sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.depth > b.depth; });
         else
             std::sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.depth < b.depth; });
@@ -840,11 +899,12 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
         dr.instanceCount = list.size();
         dr.members = static_cast<int>(list.size());
         dr.transparent = isTransparent;
+        dr.renderingOrder = group.renderingOrder;
         draws.push_back({dr, farthest, nearest, group.material->isSolid()});
         plan.statistics.instancesDrawn += static_cast<int>(list.size());
         if (detail != Detail::full) plan.statistics.instancesSimplified += static_cast<int>(list.size());
     };
-    for (const Geometry* key : order) {
+    for (const GroupKey& key : order) {
         Group& grp = groups[key];
         appendInstances(grp.full, grp, Detail::full);
         appendInstances(grp.simplified, grp, Detail::simplified);
@@ -894,6 +954,9 @@ void GLRenderer::Impl::evaluate(const GLRenderer& r, FramePlan& plan) {
     auto solidEnd = std::stable_partition(draws.begin(), opaqueEnd, [](const SortedDraw& d) { return d.solid; });
     std::stable_sort(draws.begin(), solidEnd, [](const SortedDraw& a, const SortedDraw& b) { return a.nearestDepth < b.nearestDepth; });
     std::stable_sort(opaqueEnd, draws.end(), [](const SortedDraw& a, const SortedDraw& b) { return a.sortDepth > b.sortDepth; });
+    // Then the rendering orders, each after all draws of a lower one.
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const SortedDraw& a, const SortedDraw& b) { return a.draw.renderingOrder < b.draw.renderingOrder; });
     plan.draws.reserve(draws.size());
     for (SortedDraw& d : draws) plan.draws.push_back(std::move(d.draw));
 
@@ -1057,6 +1120,7 @@ void GLRenderer::drawFrame(const FramePlan& plan) {
     d.lastDrawnGeometryKey = geometry.geometryKey;
     d.drewGeometry = true;
     if (plan.hasView) d.drawParticles(plan, geometry, stats);
+    if (geometry.hasView && d.texts) d.texts->draw(geometry.texts, w, h, geometry.textScale);
 
     if (plan.samples > 1) {
         f->glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msaaFbo);

@@ -17,6 +17,9 @@
 //   coverage test would not match).
 // - Particle systems are drawn as camera-facing sprites: points, or quads where a point
 //   cannot be as large.
+// - Texts the scene's ScreenTextLayout places (screen_text.h) are drawn last, over everything.
+// - Nodes of a higher Node::renderingOrder are drawn after those of a lower one; within an order
+//   other than 0 instances go back to front.
 // - A frame whose geometry is the same as the last one's (only particles move) is composed
 //   over a cached picture of that geometry instead of drawing it again.
 // - Multisampling: 4× on hardware GL; on a software rasteriser (llvmpipe, softpipe, swrast)
@@ -38,6 +41,7 @@
 #include <string>
 
 #include "platform/scene/renderer.h"
+#include "platform/scene/screen_text.h"
 
 namespace scene {
 
@@ -126,6 +130,14 @@ public:
     float levelOfDetailPixels = 24;
     // Projected diameter, in device pixels, below which a flat billboard is a sprite.
     float spritePixels = 48;
+    // Texts fade as their layout says (windows); off for single pictures, which show them as
+    // they are once fades have ended (ScreenTextFrame::animated).
+    bool animatesScreenText = true;
+
+    // The texts of the last prepared frame as their layout placed them (empty before one, or
+    // without a layout), and whether a fade goes on in them. From any thread.
+    std::vector<ScreenText> lastScreenTexts() const;
+    bool screenTextAnimating() const;
 
 private:
     struct Impl;

@@ -187,8 +187,10 @@ FramePlanPtr SceneView::evaluate(bool sceneFrame, QSize framebuffer, Size viewSi
     renderer_.beginFrame(viewSize);
     const NodePtr& pov = renderer_.pointOfView;
     const Seen now{true, viewFingerprint(), pov ? presentedWorldTransform(*pov, pov.get()) : Matrix4::identity(), framebuffer};
+    // Fading texts change the picture though nothing else does, until their fades end.
     const bool changed = !drawn_.valid || now.fingerprint != drawn_.fingerprint || now.framebuffer != drawn_.framebuffer ||
-                         renderer_.pointOfViewShift(drawn_.pointOfView, now.pointOfView) >= settledShift;
+                         renderer_.pointOfViewShift(drawn_.pointOfView, now.pointOfView) >= settledShift ||
+                         renderer_.screenTextAnimating();
     evaluated_ = now;
     if (changed) {
         drawn_ = now;
@@ -213,7 +215,9 @@ bool SceneView::event(QEvent* event) {
         // A repaint of the whole view asks for a frame (see paintEvent), and so every new scene
         // picture asks for one more: motion driven by the delegate goes on while it moves
         // anything. A particle refresh asks for nothing.
-        if (particlesOnly) repaintingParticles_ = true;
+        // A frame over the cached picture in which texts fade is not a particle refresh: it
+        // asks for the next like any other.
+        if (particlesOnly && !renderer_.screenTextAnimating()) repaintingParticles_ = true;
         else scenePictureUnpainted_ = true;
         update();
         Q_EMIT frameSwapped();

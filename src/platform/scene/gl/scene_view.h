@@ -15,7 +15,8 @@
 // - while playing: a frame in which the delegate moved or changed something visible asks for the
 //   next, so animations driven by the delegate run until they settle (a camera motion that
 //   shifts the picture by less than 1/32 pixel counts as settled); and running particle systems
-//   are refreshed at particleFramesPerSecond, composed over a cached picture of the rest.
+//   are refreshed at particleFramesPerSecond, composed over a cached picture of the rest;
+// - while the scene's screen texts fade (screen_text.h), until the fades end.
 // Each frame calls the delegate once. Frames are never closer than 1/preferredFramesPerSecond.
 //
 // Threads. The view draws on its own rendering thread (rendering_thread.h), so a slow frame
