@@ -9,8 +9,6 @@
 #include "geometry/uq3d_scene_util.h"
 #include "platform/scene/hit_test.h"
 
-#include <QThread>
-
 namespace globe {
 
 SceneCoordinator::SceneCoordinator(QObject* parent) : SceneCoordinator(MarsDataManager::shared(), parent) {}
@@ -54,12 +52,7 @@ void SceneCoordinator::updateAtTime(scene::Renderer& renderer, double /*time*/)
         const std::lock_guard lock(lastRendererMutex_);
         lastRenderer_ = renderer.handle();
     }
-    // Receivers hear of each frame on the coordinator's thread, whichever thread draws it.
-    if (QThread::currentThread() == thread()) {
-        Q_EMIT lastRendererChanged();
-    } else {
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT lastRendererChanged(); }, Qt::QueuedConnection);
-    }
+    Q_EMIT lastRendererChanged();
     if (renderingEnabled_.load()) {
         updateCamera();
     }

@@ -5,8 +5,8 @@
 //
 // Observation: every stored property has a change signal, emitted on every assignment, also
 // when the value is unchanged. The camera records are not observable: their fields change every
-// frame. lastRendererChanged is emitted on the coordinator's own thread (the main thread) after
-// each frame step, whichever thread drew: receivers need no queued connection.
+// frame. lastRendererChanged is emitted on the drawing thread; connect across threads with a
+// queued connection.
 //
 // Threads: the frame step (updateAtTime) runs on the drawing thread; everything else on the
 // main thread. The camera records, the drag state and gamePadPressed are shared between the two

@@ -4,10 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
-#include <vector>
-
-#include <QCoreApplication>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -62,30 +58,6 @@ TEST(SceneCoordinatorThreads, GesturesAndFrameStepsRunConcurrently)
     EXPECT_FALSE(std::isnan(camera.theta));
     EXPECT_LE(camera.phi, 89.9f);
     EXPECT_GE(camera.phi, -89.9f);
-}
-
-// Frames drawn on another thread reach the coordinator's receivers on its own thread, one notice
-// a frame, so they need no queued connection.
-TEST(SceneCoordinatorThreads, FrameNoticesArriveOnTheCoordinatorsThread)
-{
-    int argc = 0;
-    QCoreApplication app(argc, nullptr);
-    testing::FixtureCatalogue fixture;
-    SceneCoordinator coordinator(fixture.catalogue());
-    testing::FakeRenderer renderer;
-    std::vector<QThread*> noticed;
-    QObject::connect(&coordinator, &SceneCoordinator::lastRendererChanged,
-                     [&] { noticed.push_back(QThread::currentThread()); });
-
-    std::thread frames([&] {
-        for (int frame = 0; frame < 3; ++frame) coordinator.updateAtTime(renderer, frame / 60.0);
-    });
-    frames.join();
-    EXPECT_TRUE(noticed.empty()) << "nothing is emitted on the drawing thread";
-    EXPECT_EQ(coordinator.lastRenderer(), renderer.handle());
-
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(noticed, std::vector<QThread*>(3, QThread::currentThread()));
 }
 
 }  // namespace

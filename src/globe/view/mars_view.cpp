@@ -237,7 +237,7 @@ MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(par
     connect(phase_, &platform::ui::ScenePhaseMonitor::phaseChanged, this, &MarsView::scenePhaseChanged);
     connect(&coordinator_, &SceneCoordinator::selectedMapChanged, this, [this] { updateLegend(); });
     // The globe may turn under a still pointer (inertia, keys, a planned turn): each drawn frame
-    // reads the surface under it again.
+    // reads the surface under it again. Emitted on the drawing thread; handled here.
     connect(&coordinator_, &SceneCoordinator::lastRendererChanged, this, [this] {
         if (isActivePhase_ && isHovering_) reportSurfaceAt(hoverLocation_);
     }, Qt::QueuedConnection);
