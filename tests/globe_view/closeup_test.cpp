@@ -38,9 +38,20 @@ protected:
     }
     float closest() { return coordinator().limits().cameraMinZ; }
     scene::GLRenderer& renderer() { return mars().sceneView().renderer(); }
-    // Drawn, and no name still fading.
-    void settle()
+    // Pictures shown by the view so far.
+    int swaps()
     {
+        if (!counting_) {
+            counting_ = true;
+            QObject::connect(&mars().sceneView(), &scene::SceneView::frameSwapped, &mars(), [this] { ++swaps_; });
+        }
+        return swaps_;
+    }
+    // Drawn, and no name still fading; with `since` (the count of pictures shown before a
+    // change), also a picture shown after it.
+    void settle(int since = -1)
+    {
+        if (since >= 0) ASSERT_TRUE(waitUntil([&] { return swaps() > since; }));
         ASSERT_TRUE(host->waitUntilDrawn());
         const bool faded = waitUntil([&] { return !renderer().screenTextAnimating(); });
         if (!faded) {
@@ -56,6 +67,9 @@ protected:
         host->selection.set(landmark);
         ASSERT_TRUE(waitUntil([&] { return coordinator().scene()->selectedIndex == landmark._index(); }));
     }
+    int swaps_ = 0;
+    bool counting_ = false;
+
     void showMap(int map)
     {
         coordinator().scene()->planetMaterial->diffuse.setImage(coordinator().scene()->mapTexture(map));
@@ -104,8 +118,9 @@ TEST_F(GlobeCloseUpTest, AtTheClosestOrbitJezerosSelectedLookLiesOverItsNeighbou
     // Hartwell's dot, 7 km away, lies under the selected look: the pick finds Jezero.
     EXPECT_EQ(coordinator().landmarkIndexAt(dot->x(), dot->y()), jezero._index());
     // Without the selection the same place shows (almost) no red.
+    const int before = swaps();
     coordinator().scene()->markSelectedLandmark(-1);
-    settle();
+    settle(before);
     const QImage plain = picture();
     const int withLook = redPixelsAround(selected, *dot, 24), without = redPixelsAround(plain, *dot, 24);
     EXPECT_GE(withLook, 40) << "the selected look's red rings show around Jezero";
@@ -135,8 +150,9 @@ TEST_F(GlobeCloseUpTest, DotsKeepTheirSizeOnTheScreenAsTheCameraComesCloserAndPi
                 r += 0.5;
             reach += r / 4;
         }
+        const int before = swaps();
         for (auto& dot : coordinator().scene()->dotsArr) dot->hidden = true;
-        settle();
+        settle(before);
         const QImage without = picture();
         for (const auto& dot : coordinator().scene()->dotsArr) dot->hidden = dot->index != galeIndex;
         // The drawn disc: the pixels it changes, as the radius of a disc of that area.
@@ -158,8 +174,9 @@ TEST_F(GlobeCloseUpTest, AtTheStartOrbitTheDotsAreDrawnAsTheyWere)
     const QImage kept = picture();
     viewtest::savePicture(host->window(), "closeup-start-orbit");
     // The same dots without the size they keep up close: only the billboard.
+    const int before = swaps();
     for (const auto& dot : coordinator().scene()->dotsArr) dot->constraints = {dot->constraints.back()};
-    settle();
+    settle(before);
     EXPECT_EQ(differingPixels(kept, picture()), 0);
 }
 
@@ -182,7 +199,7 @@ TEST_F(GlobeCloseUpTest, PlacedNamesNeverOverlapEachOtherTheBandsOrTheLegend)
         {"jezero-closest", float(jezero._longitude()), float(-jezero._latitude()), closest(), true},
         {"jezero-near", float(jezero._longitude()) + 4, float(-jezero._latitude()) - 3, 16, true},
         {"noachis", 120, -20, 12, false},
-        {"tharsis", 160, -5, 18, false},
+        {"tharsis", 340, 0, 18, false},
         {"start", 0, 0, 30, false},
         {"far", 250, 30, 40, false},
     };
