@@ -248,7 +248,6 @@ void BM_NamesFramesSideBySide(benchmark::State& state)
     bench::reportFrameRatios(state, cpuMs, drawCalls);
     state.counters["placedTexts"] = double(names);
     gl.delegate = nullptr;
-    for (auto& c : coordinators) c->releaseRenderer(gl);
 }
 BENCHMARK(BM_NamesFramesSideBySide)->ArgName("orbit")->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
