@@ -4,6 +4,7 @@
 
 #include <QMenuBar>
 
+#include "catalogue/globe_convention.h"
 #include "catalogue/landmark_search_index.h"
 #include "catalogue/position_text.h"
 #include "globe/scene_coordinator.h"
@@ -71,8 +72,8 @@ bool AreoluxWindow::goTo(const QString& place, const LandmarkSearchIndex& index)
     std::function<void()> go;
     const auto typed = marstime::readTypedPosition(text);
     if (const auto* position = std::get_if<marstime::TypedPosition>(&typed)) {
-        // The globe convention: latitude positive to the south, longitude = east longitude + 90.
-        go = [this, p = GlobeCoordinates{-position->latitude, position->eastLongitude + 90}] {
+        go = [this, p = GlobeCoordinates{globeLatitudeFromNorth(position->latitude),
+                                         globeLongitudeFromEast(position->eastLongitude)}] {
             content_->turnToPosition(p);
         };
     } else if (const std::optional<LandmarkSearchResult> found = index.bestMatch(text);

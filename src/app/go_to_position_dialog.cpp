@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "catalogue/globe_convention.h"
 #include "marstime/typed_position.h"
 #include "platform/ui/text_style.h"
 
@@ -72,8 +73,8 @@ void GoToPositionDialog::accept()
     }
     const auto& position = std::get<marstime::TypedPosition>(typed);
     QDialog::accept();
-    // The globe convention: latitude positive to the south, longitude = east longitude + 90.
-    Q_EMIT positionChosen(GlobeCoordinates{-position.latitude, position.eastLongitude + 90});
+    Q_EMIT positionChosen(GlobeCoordinates{globeLatitudeFromNorth(position.latitude),
+                                           globeLongitudeFromEast(position.eastLongitude)});
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalogue/globe_convention.h"
 #include "catalogue/mars_data_manager.h"
 #include "catalogue/search_folding.h"
 
@@ -18,8 +19,9 @@ PlaceNames::PlaceNames(const std::vector<MarsLandmark>& landmarks, const std::ve
     for (const MarsLandmark& l : landmarks) {
         if (!l._feature()) continue;
         // The position as the catalogue writes it ("5.37S, 137.81E") is exact; the globe
-        // coordinates (latitude positive south, longitude east + 90) went through 32-bit floats.
-        marstime::NamedPlace place{*l._feature(), -l._latitude(), l._longitude() - 90};
+        // coordinates went through 32-bit floats.
+        marstime::NamedPlace place{*l._feature(), northLatitudeFromGlobe(l._latitude()),
+                                   eastLongitudeFromGlobe(l._longitude())};
         if (l._location()) {
             const auto written = marstime::readTypedPosition(*l._location());
             if (const auto* p = std::get_if<marstime::TypedPosition>(&written)) {
