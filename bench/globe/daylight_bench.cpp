@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/frame_ratios.h"
+#include "bench/globe/frames_in_turn.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "marstime/mars_time_conversion.h"
@@ -44,33 +45,15 @@ void BM_DaylightFramesSideBySide(benchmark::State& state)
         state.SkipWithError(("no OpenGL 3.3: " + error).c_str());
         return;
     }
-    scene::GLRenderer& gl = offscreen.renderer();
-    double time[2] = {};
     std::vector<double> cpuMs[2];
     int drawCalls[2] = {};
-    auto frame = [&](int i) {
-        gl.scene = coordinators[i]->scene();
-        gl.pointOfView = coordinators[i]->scene()->cameraNode;
-        gl.delegate = coordinators[i].get();
-        coordinators[i]->editCameraParameters([](globe::SceneCameraParameters& c) { c.vTheta = 0.3f; });
-        offscreen.renderFrame(1280, 800, time[i] += 1.0 / 60);
-    };
-    for (int i = 0; i < 2; ++i) frame(i);  // uploads and compiles
-    for (auto _ : state) {
-        for (int i = 0; i < 2; ++i) {
-            const double cpu0 = bench::processSeconds();
-            frame(i);
-            cpuMs[i].push_back((bench::processSeconds() - cpu0) * 1000);
-            drawCalls[i] = gl.lastFrameStatistics().drawCalls;
-        }
-    }
+    bench::drawFramesInTurn(state, offscreen, coordinators, 0.3f, cpuMs, drawCalls);
     const double off = bench::median(cpuMs[0]), on = bench::median(cpuMs[1]);
     state.counters["offCpuMs"] = off;
     state.counters["daylightCpuMs"] = on;
     state.counters["daylightRatio"] = off > 0 ? on / off : 0;
     state.counters["offDraws"] = drawCalls[0];
     state.counters["daylightDraws"] = drawCalls[1];
-    gl.delegate = nullptr;
 }
 BENCHMARK(BM_DaylightFramesSideBySide)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

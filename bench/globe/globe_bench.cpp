@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/frame_ratios.h"
+#include "bench/globe/frames_in_turn.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "platform/scene/gl/gl_screen_text.h"
@@ -33,6 +34,25 @@ int craterCategory()
         if (categories[i]._type == "craters") return static_cast<int>(i);
     }
     return 0;
+}
+
+// The side-by-side frames' three globes of the crater category without star dust: the bare
+// planet (the floor), the globe with its dots and bands but no place names, and the globe with
+// its labels and names.
+void makeBareGlobeAndLabelled(std::unique_ptr<globe::SceneCoordinator> (&coordinators)[3])
+{
+    for (auto& c : coordinators) {
+        c = std::make_unique<globe::SceneCoordinator>(MarsDataManager::shared());
+        c->setCategorySelection(craterCategory());
+        c->scene()->removeAllParticleSystems();
+        c->setRenderingEnabled(true);
+    }
+    const auto bare = coordinators[0]->scene();
+    while (!bare->planetNode->childNodes().empty()) bare->planetNode->childNodes().back()->removeFromParentNode();
+    bare->dotsArr.clear();
+    bare->screenTextLayout = nullptr;
+    coordinators[1]->scene()->screenTextLayout = nullptr;
+    coordinators[2]->setSceneSelectedTag(true);
 }
 
 void BM_UpdateCamera(benchmark::State& state)
@@ -136,18 +156,7 @@ void BM_GlobeFramesSideBySide(benchmark::State& state)
         state.SkipWithError("no catalogue: set AREOLUX_RESOURCES");
         return;
     }
-    for (auto& c : coordinators) {
-        c = std::make_unique<globe::SceneCoordinator>(MarsDataManager::shared());
-        c->setCategorySelection(craterCategory());
-        c->scene()->removeAllParticleSystems();
-        c->setRenderingEnabled(true);
-    }
-    const auto bare = coordinators[0]->scene();
-    while (!bare->planetNode->childNodes().empty()) bare->planetNode->childNodes().back()->removeFromParentNode();
-    bare->dotsArr.clear();
-    bare->screenTextLayout = nullptr;
-    coordinators[1]->scene()->screenTextLayout = nullptr;
-    coordinators[2]->setSceneSelectedTag(true);
+    makeBareGlobeAndLabelled(coordinators);
 
     scene::OffscreenRenderer offscreen;
     std::string error;
@@ -157,28 +166,11 @@ void BM_GlobeFramesSideBySide(benchmark::State& state)
     }
     scene::GLRenderer& gl = offscreen.renderer();
     gl.forceMultisampling = state.range(0) != 0;
-    double time[3] = {};
     std::vector<double> cpuMs[3];
     int drawCalls[3] = {};
-    auto frame = [&](int i) {
-        gl.scene = coordinators[i]->scene();
-        gl.pointOfView = coordinators[i]->scene()->cameraNode;
-        gl.delegate = coordinators[i].get();
-        coordinators[i]->editCameraParameters([](globe::SceneCameraParameters& c) { c.vTheta = 0.3f; });  // a steady spin
-        offscreen.renderFrame(1280, 800, time[i] += 1.0 / 60);
-    };
-    for (int i = 0; i < 3; ++i) frame(i);  // uploads
-    for (auto _ : state) {
-        for (int i = 0; i < 3; ++i) {
-            const double cpu0 = bench::processSeconds();
-            frame(i);
-            cpuMs[i].push_back((bench::processSeconds() - cpu0) * 1000);
-            drawCalls[i] = gl.lastFrameStatistics().drawCalls;
-        }
-    }
+    bench::drawFramesInTurn(state, offscreen, coordinators, 0.3f, cpuMs, drawCalls);  // a steady spin
     bench::reportFrameRatios(state, cpuMs, drawCalls);
     state.counters["samples"] = gl.effectiveSamples();
-    gl.delegate = nullptr;
 }
 BENCHMARK(BM_GlobeFramesSideBySide)->ArgName("msaa4x")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -199,21 +191,12 @@ void BM_NamesFramesSideBySide(benchmark::State& state)
     }
     const float orbit = float(state.range(0));
     std::unique_ptr<globe::SceneCoordinator> coordinators[3];
+    makeBareGlobeAndLabelled(coordinators);
     for (auto& c : coordinators) {
-        c = std::make_unique<globe::SceneCoordinator>(MarsDataManager::shared());
-        c->setCategorySelection(craterCategory());
-        c->scene()->removeAllParticleSystems();
-        c->setRenderingEnabled(true);
         c->editCameraParameters([&](globe::SceneCameraParameters& p) {
             p.theta = 110, p.phi = -20, p.orbit = orbit;  // over Noachis Terra
         });
     }
-    const auto bare = coordinators[0]->scene();
-    while (!bare->planetNode->childNodes().empty()) bare->planetNode->childNodes().back()->removeFromParentNode();
-    bare->dotsArr.clear();
-    bare->screenTextLayout = nullptr;
-    coordinators[1]->scene()->screenTextLayout = nullptr;
-    coordinators[2]->setSceneSelectedTag(true);
     for (const MarsLandmark& l : craters)
         if (l._feature() == "Cassini") coordinators[2]->scene()->markSelectedLandmark(l._index());
 
@@ -223,31 +206,14 @@ void BM_NamesFramesSideBySide(benchmark::State& state)
         state.SkipWithError(("no OpenGL 3.3: " + error).c_str());
         return;
     }
-    scene::GLRenderer& gl = offscreen.renderer();
-    double time[3] = {};
     std::vector<double> cpuMs[3];
     int drawCalls[3] = {};
     std::size_t names = 0;
-    auto frame = [&](int i) {
-        gl.scene = coordinators[i]->scene();
-        gl.pointOfView = coordinators[i]->scene()->cameraNode;
-        gl.delegate = coordinators[i].get();
-        coordinators[i]->editCameraParameters([](globe::SceneCameraParameters& c) { c.vTheta = 0.05f; });
-        offscreen.renderFrame(1280, 800, time[i] += 1.0 / 60);
-    };
-    for (int i = 0; i < 3; ++i) frame(i);  // uploads
-    for (auto _ : state) {
-        for (int i = 0; i < 3; ++i) {
-            const double cpu0 = bench::processSeconds();
-            frame(i);
-            cpuMs[i].push_back((bench::processSeconds() - cpu0) * 1000);
-            drawCalls[i] = gl.lastFrameStatistics().drawCalls;
-            if (i == 2) names = gl.lastScreenTexts().size();
-        }
-    }
+    bench::drawFramesInTurn(state, offscreen, coordinators, 0.05f, cpuMs, drawCalls, [&](std::size_t i) {
+        if (i == 2) names = offscreen.renderer().lastScreenTexts().size();
+    });
     bench::reportFrameRatios(state, cpuMs, drawCalls);
     state.counters["placedTexts"] = double(names);
-    gl.delegate = nullptr;
 }
 BENCHMARK(BM_NamesFramesSideBySide)->ArgName("orbit")->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
