@@ -1,4 +1,5 @@
 #include "mars_time_cli.h"
+#include "program_run.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,29 +19,11 @@ namespace {
 
 constexpr double JANUARY_1_2024 = 1704067200.0;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = ProgramRun;
 
 // Runs the command in-process with its output captured in memory.
 Result runCli(std::vector<std::string_view> arguments, double now = JANUARY_1_2024) {
-    Result result;
-    char* outBuffer = nullptr;
-    char* errBuffer = nullptr;
-    std::size_t outSize = 0;
-    std::size_t errSize = 0;
-    std::FILE* out = open_memstream(&outBuffer, &outSize);
-    std::FILE* err = open_memstream(&errBuffer, &errSize);
-    result.status = run(arguments, now, out, err);
-    std::fclose(out);
-    std::fclose(err);
-    result.out.assign(outBuffer, outSize);
-    result.err.assign(errBuffer, errSize);
-    std::free(outBuffer);
-    std::free(errBuffer);
-    return result;
+    return runCapturingOutput([&](std::FILE* out, std::FILE* err) { return run(arguments, now, out, err); });
 }
 
 std::string readFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "mars_measure_cli.h"
 
 #include "measure/mars_geodesic.h"
+#include "program_run.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,30 +21,13 @@
 namespace measure::cli {
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Result = ProgramRun;
 
 const std::optional<std::filesystem::path> SHIPPED = std::filesystem::path(AREOLUX_TEST_RESOURCE_DIR);
 
 // Runs the command in-process with its output captured in memory.
 Result runCli(std::vector<std::string_view> arguments, const std::optional<std::filesystem::path>& resources = SHIPPED) {
-    Result result;
-    char* outBuffer = nullptr;
-    char* errBuffer = nullptr;
-    std::size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outBuffer, &outSize);
-    std::FILE* err = open_memstream(&errBuffer, &errSize);
-    result.status = run(arguments, resources, out, err);
-    std::fclose(out);
-    std::fclose(err);
-    result.out.assign(outBuffer, outSize);
-    result.err.assign(errBuffer, errSize);
-    std::free(outBuffer);
-    std::free(errBuffer);
-    return result;
+    return runCapturingOutput([&](std::FILE* out, std::FILE* err) { return run(arguments, resources, out, err); });
 }
 
 std::vector<std::string> keys(const nlohmann::ordered_json& object) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -43,4 +44,22 @@ std::string shellQuoted(const std::string& argument) {
     std::string quoted = "'";
     for (char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+ProgramRun runCapturingOutput(const std::function<int(std::FILE* out, std::FILE* err)>& run) {
+    ProgramRun result;
+    char* outBuffer = nullptr;
+    char* errBuffer = nullptr;
+    std::size_t outSize = 0;
+    std::size_t errSize = 0;
+    std::FILE* out = open_memstream(&outBuffer, &outSize);
+    std::FILE* err = open_memstream(&errBuffer, &errSize);
+    result.status = run(out, err);
+    std::fclose(out);
+    std::fclose(err);
+    result.out.assign(outBuffer, outSize);
+    result.err.assign(errBuffer, errSize);
+    std::free(outBuffer);
+    std::free(errBuffer);
+    return result;
 }
