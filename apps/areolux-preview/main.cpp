@@ -90,7 +90,7 @@ std::variant<Request, int> readCommandLine(int argc, char** argv) {
     return request;
 }
 
-int snapshot(int argc, char** argv, const Request& request, const platform::preview::PreviewContent& content) {
+int snapshot(int argc, char** argv, const Request& request, const preview::PreviewContent& content) {
     // Without a display the snapshot draws on Qt's offscreen platform: pictures need nothing
     // more, a model needs OpenGL, which here comes with a display.
     const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -99,7 +99,7 @@ int snapshot(int argc, char** argv, const Request& request, const platform::prev
     scene::useSceneSurfaceFormatByDefault();
     QGuiApplication app(argc, argv);
     QString error;
-    const QImage image = platform::preview::renderPreviewSnapshot(content, request.size, &error);
+    const QImage image = preview::renderPreviewSnapshot(content, request.size, &error);
     if (image.isNull())
         return fail(1, QStringLiteral("%1: cannot draw the snapshot: %2%3")
                            .arg(request.file, error, headless ? QStringLiteral(" (there is no display; try xvfb-run)") : QString()));
@@ -112,12 +112,12 @@ int window(int argc, char** argv, const Request& request) {
     scene::useSceneSurfaceFormatByDefault();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Areolux Preview"));
-    platform::preview::DocumentPreview preview;
+    preview::DocumentPreview preview;
     bool refused = false;
-    QObject::connect(&preview, &platform::preview::DocumentPreview::dismissed, &app, &QApplication::quit);
+    QObject::connect(&preview, &preview::DocumentPreview::dismissed, &app, &QApplication::quit);
     preview.setDocument(request.file);
-    if (auto* shown = qobject_cast<platform::preview::PreviewWindow*>(preview.window())) {
-        QObject::connect(shown, &platform::preview::PreviewWindow::contentShown, shown, [&refused, shown, &request] {
+    if (auto* shown = qobject_cast<preview::PreviewWindow*>(preview.window())) {
+        QObject::connect(shown, &preview::PreviewWindow::contentShown, shown, [&refused, shown, &request] {
             if (const std::optional<QString> why = shown->refusal()) {
                 refused = true;
                 std::fprintf(stderr, "areolux-preview: %s: %s\n", qPrintable(request.file), qPrintable(*why));
@@ -132,7 +132,7 @@ int window(int argc, char** argv, const Request& request) {
 
 int main(int argc, char** argv) {
     Request request;
-    std::optional<platform::preview::PreviewContent> content;
+    std::optional<preview::PreviewContent> content;
     {
         // Checked before any display is opened, so that mistakes and refusals need none.
         QCoreApplication app(argc, argv);
@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
         if (const int* status = std::get_if<int>(&read)) return *status;
         request = std::get<Request>(read);
         if (request.snapshot) {
-            content = platform::preview::loadPreviewContent(request.file);
-            if (const auto* message = std::get_if<platform::preview::MessageContent>(&content->shown))
+            content = preview::loadPreviewContent(request.file);
+            if (const auto* message = std::get_if<preview::MessageContent>(&content->shown))
                 return fail(2, QStringLiteral("%1: %2").arg(request.file, message->description));
         }
     }

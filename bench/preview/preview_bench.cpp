@@ -24,7 +24,7 @@
 #include "platform/usd/usd_reader.h"
 #include "platform/scene/gl/offscreen.h"
 
-using namespace platform::preview;
+using namespace preview;
 
 namespace {
 

@@ -107,10 +107,10 @@ ContentView::ContentView(ContentViewInputs inputs, QWidget* parent)
     connect(&globeView, &globe::MarsView::pointerOverSurface, readoutLine_, &SurfaceReadoutLine::showPoint);
     connect(&globeView, &globe::MarsView::pointerOffSurface, readoutLine_, &SurfaceReadoutLine::showNothing);
 
-    phobosPreview_ = new platform::preview::DocumentPreview(this);
-    deimosPreview_ = new platform::preview::DocumentPreview(this);
-    connect(phobosPreview_, &platform::preview::DocumentPreview::dismissed, this, [this] { phobosDocument_.reset(); });
-    connect(deimosPreview_, &platform::preview::DocumentPreview::dismissed, this, [this] { deimosDocument_.reset(); });
+    phobosPreview_ = new preview::DocumentPreview(this);
+    deimosPreview_ = new preview::DocumentPreview(this);
+    connect(phobosPreview_, &preview::DocumentPreview::dismissed, this, [this] { phobosDocument_.reset(); });
+    connect(deimosPreview_, &preview::DocumentPreview::dismissed, this, [this] { deimosDocument_.reset(); });
 
     connectCoordinator();
     subscribeToEvents();
@@ -346,7 +346,7 @@ std::optional<QString> ContentView::moonModel(const char* name) const
     return std::nullopt;
 }
 
-void ContentView::setMoonDocument(std::optional<QString>& document, platform::preview::DocumentPreview& preview,
+void ContentView::setMoonDocument(std::optional<QString>& document, preview::DocumentPreview& preview,
                                   std::optional<QString> file)
 {
     if (file == document) return;  // already shown: the preview stays as it is

@@ -49,7 +49,7 @@ class SceneCoordinator;
 class SurfaceReadout;
 }
 
-namespace platform::preview {
+namespace preview {
 class DocumentPreview;
 }
 
@@ -132,8 +132,8 @@ public:
     globe::DetailsSceneView& detailsSceneView() { return *details_; }
     QWidget& detailColumn();
     QLabel& titleLabel() { return *titleLabel_; }
-    platform::preview::DocumentPreview& phobosPreview() { return *phobosPreview_; }
-    platform::preview::DocumentPreview& deimosPreview() { return *deimosPreview_; }
+    preview::DocumentPreview& phobosPreview() { return *phobosPreview_; }
+    preview::DocumentPreview& deimosPreview() { return *deimosPreview_; }
     SurfaceReadoutLine& surfaceReadoutLine() { return *readoutLine_; }
     DaylightClock* daylightClock() { return daylightClock_.get(); }        // null while daylight is off
     DaylightControl* daylightControl() { return daylightControl_; }        // null while daylight is off
@@ -165,7 +165,7 @@ private:
     QString categoryTitle(int position) const;
     void applyMap(int position);
     // A moon's document and its preview; an unchanged document leaves the preview alone.
-    void setMoonDocument(std::optional<QString>& document, platform::preview::DocumentPreview& preview,
+    void setMoonDocument(std::optional<QString>& document, preview::DocumentPreview& preview,
                          std::optional<QString> file);
     std::optional<QString> moonModel(const char* name) const;
 
@@ -219,8 +219,8 @@ private:
     LandmarkListView* list_ = nullptr;
     globe::DetailsSceneView* details_ = nullptr;
     QToolButton* inspectorButton_ = nullptr;
-    platform::preview::DocumentPreview* phobosPreview_ = nullptr;
-    platform::preview::DocumentPreview* deimosPreview_ = nullptr;
+    preview::DocumentPreview* phobosPreview_ = nullptr;
+    preview::DocumentPreview* deimosPreview_ = nullptr;
     SurfaceReadoutLine* readoutLine_ = nullptr;
 
     std::vector<app::EventSubscription> subscriptions_;

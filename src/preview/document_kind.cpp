@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace platform::preview {
+namespace preview {
 namespace {
 
 bool startsWith(std::span<const std::uint8_t> head, std::string_view prefix, std::size_t at = 0) {
@@ -28,4 +28,4 @@ DocumentKind sniffDocumentKind(std::span<const std::uint8_t> head) {
     return DocumentKind::unknown;
 }
 
-}  // namespace platform::preview
+}  // namespace preview

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace platform::preview {
+namespace preview {
 
 enum class DocumentKind {
     picture,      // JPEG, PNG, GIF, TIFF, WebP, HEIF/AVIF
@@ -20,4 +20,4 @@ inline constexpr std::size_t kDocumentSniffBytes = 16;
 
 DocumentKind sniffDocumentKind(std::span<const std::uint8_t> head);
 
-}  // namespace platform::preview
+}  // namespace preview

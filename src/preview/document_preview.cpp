@@ -2,7 +2,7 @@
 
 #include "preview/preview_window.h"
 
-namespace platform::preview {
+namespace preview {
 
 DocumentPreview::DocumentPreview(QWidget* owner) : QObject(owner), owner_(owner) {}
 
@@ -37,4 +37,4 @@ void DocumentPreview::windowClosed(QWidget* window) {
     Q_EMIT dismissed();
 }
 
-}  // namespace platform::preview
+}  // namespace preview

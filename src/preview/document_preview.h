@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace platform::preview {
+namespace preview {
 
 class DocumentPreview : public QObject {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
     std::optional<QString> document_;
 };
 
-}  // namespace platform::preview
+}  // namespace preview

@@ -5,7 +5,7 @@
 
 #include "platform/scene/vector_math.h"
 
-namespace platform::preview {
+namespace preview {
 namespace {
 
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
@@ -54,4 +54,4 @@ ModelOrbit::PointOfView ModelOrbit::pointOfView(double aspect) const {
     return view;
 }
 
-}  // namespace platform::preview
+}  // namespace preview

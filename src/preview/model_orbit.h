@@ -4,7 +4,7 @@
 
 #include "platform/scene/math_types.h"
 
-namespace platform::preview {
+namespace preview {
 
 class ModelOrbit {
 public:
@@ -47,4 +47,4 @@ private:
     float zoom_ = 1;
 };
 
-}  // namespace platform::preview
+}  // namespace preview

@@ -9,7 +9,7 @@
 #include "platform/scene/material.h"
 #include "platform/scene/vector_math.h"
 
-namespace platform::preview {
+namespace preview {
 namespace {
 
 constexpr std::size_t kMaxVerticesPerGeometry = 65535;  // 16-bit indices
@@ -196,4 +196,4 @@ void applyPointOfView(const ModelScene& modelScene, const ModelOrbit& orbit, dou
     modelScene.camera->camera->zFar = view.zFar;
 }
 
-}  // namespace platform::preview
+}  // namespace preview

@@ -13,7 +13,7 @@
 #include "platform/scene/image.h"
 #include "platform/scene/scene.h"
 
-namespace platform::preview {
+namespace preview {
 
 struct ModelScene {
     scene::ScenePtr scene;
@@ -42,4 +42,4 @@ scene::Color modelBackground();
 // A linear colour as the scene's sRGB-encoded colour.
 scene::Color sceneColor(const usd::LinearColor& linear, float alpha = 1);
 
-}  // namespace platform::preview
+}  // namespace preview

@@ -12,7 +12,7 @@
 
 #include "platform/scene/gl/scene_view.h"
 
-namespace platform::preview {
+namespace preview {
 
 ModelViewer::ModelViewer(QWidget* parent) : QWidget(parent), modelScene_(buildModelScene({}, {})) {
     auto* layout = new QStackedLayout(this);
@@ -204,4 +204,4 @@ QString modelSummary(const usd::UsdModel& model) {
         .arg(lengthText(size[0]), lengthText(size[1]), lengthText(size[2]), triangles);
 }
 
-}  // namespace platform::preview
+}  // namespace preview

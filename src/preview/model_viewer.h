@@ -22,7 +22,7 @@ namespace scene {
 class SceneView;
 }
 
-namespace platform::preview {
+namespace preview {
 
 class ModelViewer : public QWidget, private scene::RendererDelegate {
     Q_OBJECT
@@ -76,4 +76,4 @@ QString modelSummary(const usd::UsdModel& model);
 // A length for people: metres with a sensible number of digits, or cm or mm when small.
 QString lengthText(double meters);
 
-}  // namespace platform::preview
+}  // namespace preview

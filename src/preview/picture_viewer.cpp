@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace platform::preview {
+namespace preview {
 
 void ScaledPicture::draw(QPainter& painter, const QImage& picture, const QRectF& target, double ratio) {
     const QSize device(int(std::lround(target.width() * ratio)), int(std::lround(target.height() * ratio)));
@@ -181,4 +181,4 @@ void PictureViewer::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace platform::preview
+}  // namespace preview

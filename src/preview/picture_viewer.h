@@ -10,7 +10,7 @@
 
 #include "preview/picture_viewport.h"
 
-namespace platform::preview {
+namespace preview {
 
 // A downscaled copy of the picture for the current zoom: the painter's own filtering is
 // bilinear, which aliases when it shrinks a picture much.
@@ -69,4 +69,4 @@ private:
 // The backdrop pictures are shown on, from the palette in use.
 QColor pictureBackdrop(const QPalette& palette);
 
-}  // namespace platform::preview
+}  // namespace preview

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform::preview {
+namespace preview {
 
 PictureViewport::PictureViewport(QSizeF pictureSize, QSizeF viewSize, double devicePixelRatio)
     : picture_(pictureSize.width() > 0 && pictureSize.height() > 0 ? pictureSize : QSizeF(1, 1)),
@@ -81,4 +81,4 @@ void PictureViewport::clampOffset() {
     offset_.setY(clampAxis(offset_.y(), picture_.height() * scale_, view_.height()));
 }
 
-}  // namespace platform::preview
+}  // namespace preview

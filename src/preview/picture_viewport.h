@@ -10,7 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-namespace platform::preview {
+namespace preview {
 
 class PictureViewport {
 public:
@@ -63,4 +63,4 @@ private:
     bool fitted_ = true;
 };
 
-}  // namespace platform::preview
+}  // namespace preview

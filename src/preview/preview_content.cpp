@@ -13,7 +13,7 @@
 #include "preview/document_kind.h"
 #include "platform/usd/usd_reader.h"
 
-namespace platform::preview {
+namespace preview {
 namespace {
 
 MessageContent cannotShow(const QString& fileName, const QString& why) {
@@ -138,4 +138,4 @@ PreviewContent failedPreviewContent(const QString& path, const std::exception& e
     return {fileName, cannotShow(fileName, QStringLiteral("The file could not be read: %1.").arg(QString::fromUtf8(error.what())))};
 }
 
-}  // namespace platform::preview
+}  // namespace preview

@@ -14,7 +14,7 @@
 #include "platform/usd/usd_model.h"
 #include "platform/scene/image.h"
 
-namespace platform::preview {
+namespace preview {
 
 struct PictureContent {
     QImage image;  // upright (EXIF orientation applied), at device pixel ratio 1
@@ -53,4 +53,4 @@ PreviewContent loadPreviewContent(const QString& path, const std::atomic<bool>* 
 // The message for a load that failed with `error`: "not enough memory" for std::bad_alloc.
 PreviewContent failedPreviewContent(const QString& path, const std::exception& error);
 
-}  // namespace platform::preview
+}  // namespace preview

@@ -10,7 +10,7 @@
 #include "preview/picture_viewer.h"
 #include "platform/scene/gl/offscreen.h"
 
-namespace platform::preview {
+namespace preview {
 namespace {
 
 QImage pictureSnapshot(const QImage& picture, QSize size) {
@@ -52,4 +52,4 @@ QImage renderPreviewSnapshot(const PreviewContent& content, QSize size, QString*
     return modelSnapshot(std::get<ModelContent>(content.shown), size, error);
 }
 
-}  // namespace platform::preview
+}  // namespace preview

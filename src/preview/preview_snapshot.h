@@ -8,11 +8,11 @@
 
 #include "preview/preview_content.h"
 
-namespace platform::preview {
+namespace preview {
 
 // `size` in pixels (device pixel ratio 1). A null image with `error` set when the content is a
 // message (the file was refused) or nothing can be drawn (no OpenGL 3.3 for a model). Needs a
 // QGuiApplication.
 QImage renderPreviewSnapshot(const PreviewContent& content, QSize size, QString* error = nullptr);
 
-}  // namespace platform::preview
+}  // namespace preview

@@ -28,7 +28,7 @@
 #include "preview/picture_viewer.h"
 #include "platform/ui/text_style.h"
 
-namespace platform::preview {
+namespace preview {
 namespace {
 
 constexpr QSize kLoadingSize{720, 540};
@@ -263,4 +263,4 @@ void PreviewWindow::resizeFor(QSize canvas) {
     move(center - rect().center());
 }
 
-}  // namespace platform::preview
+}  // namespace preview

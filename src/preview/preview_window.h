@@ -19,7 +19,7 @@ class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
-namespace platform::preview {
+namespace preview {
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
@@ -69,4 +69,4 @@ private:
     bool reportClose_ = true;
 };
 
-}  // namespace platform::preview
+}  // namespace preview

@@ -66,11 +66,11 @@ void openPictureOnClick(LandmarkPicture& picture, PicturePreviewLink& link, cons
 }
 
 PicturePreviewLink::PicturePreviewLink(QWidget* window)
-    : QObject(window), preview_(new platform::preview::DocumentPreview(window))
+    : QObject(window), preview_(new preview::DocumentPreview(window))
 {
     // The preview is placed over `window` but belongs to this link.
     preview_->setParent(this);
-    connect(preview_, &platform::preview::DocumentPreview::documentChanged, this,
+    connect(preview_, &preview::DocumentPreview::documentChanged, this,
             &PicturePreviewLink::documentUrlChanged);
 }
 

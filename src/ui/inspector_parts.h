@@ -63,13 +63,13 @@ public:
     // document stays absent and nothing opens.
     void open(const std::string& pictureName);
     const std::optional<QString>& documentUrl() const { return preview_->document(); }
-    platform::preview::DocumentPreview& preview() { return *preview_; }
+    preview::DocumentPreview& preview() { return *preview_; }
 
 Q_SIGNALS:
     void documentUrlChanged();
 
 private:
-    platform::preview::DocumentPreview* preview_;  // a child of this object
+    preview::DocumentPreview* preview_;  // a child of this object
 };
 
 // The long description: plain text, wrapped, with a context menu holding "Copy", which copies

@@ -15,7 +15,7 @@
 #include "platform/scene/material.h"
 #include "platform/scene/vector_math.h"
 
-using namespace platform::preview;
+using namespace preview;
 
 TEST(DocumentKind, IsChosenByTheFirstBytesNotTheName) {
     struct Case {

@@ -40,7 +40,7 @@
 #include "picture_headers.h"
 #include "program_run.h"
 
-using namespace platform::preview;
+using namespace preview;
 using ::testing::HasSubstr;
 
 namespace {
