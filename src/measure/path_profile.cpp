@@ -69,9 +69,8 @@ PathProfile profileAlongPath(std::span<const SurfacePoint> points, bool closed, 
     if (points.empty()) return profile;
     double sampledKm = 0;
     for (const GeodesicWalk& walk : walks) sampledKm += walk.lengthKm();
-    // Ten million samples (about 600 MB) is far beyond any screen or table; refusing more keeps
-    // the memory a step far below the grid could ask for bounded.
-    if (sampledKm / stepKm > 1e7) throw std::invalid_argument("the sample step is too small for the path's length");
+    if (sampledKm / stepKm > double(MAX_PROFILE_SAMPLES))
+        throw std::invalid_argument("the path's profile would take more than half a million samples");
     profile.samples.push_back(sampleAt(readout, walks.empty() ? SurfacePoint{points[0].latitude,
                                                                             longitude0To360(points[0].eastLongitude)}
                                                               : walks.front().at(0),
@@ -97,7 +96,7 @@ std::vector<ProfileSample> evenlySpacedSamples(std::span<const SurfacePoint> poi
                                                const globe::SurfaceReadout& readout, std::size_t count) {
     const std::vector<GeodesicWalk> walks = walksAlong(points, closed);
     std::vector<ProfileSample> samples;
-    if (count > 10'000'000) throw std::invalid_argument("more than ten million samples asked for");
+    if (count > MAX_PROFILE_SAMPLES) throw std::invalid_argument("more than half a million samples asked for");
     if (points.empty() || count == 0) return samples;
     if (walks.empty()) {
         samples.push_back(sampleAt(readout, {points[0].latitude, longitude0To360(points[0].eastLongitude)}, 0));

@@ -37,6 +37,11 @@ struct LayerSummary {
     double descent = 0;  // the falls added up, ≥ 0
 };
 
+// Half a million samples (28 MB; about 3.7 million km at the grid's step, over 170 times around
+// Mars) is far beyond any screen or table; refusing more keeps a profile's memory bounded whatever
+// the points or the step ask for.
+inline constexpr std::size_t MAX_PROFILE_SAMPLES = 500'000;
+
 struct PathProfile {
     // Distances rise strictly from 0 to totalKm; every point of the path is a sample.
     std::vector<ProfileSample> samples;
@@ -55,13 +60,13 @@ double gridStepKm(const globe::SurfaceGrids& grids);
 // The profile along the path through `points` (and with `closed`, three points or more, back to
 // the first), sampled at most `stepKm` apart (0: gridStepKm) with every segment's ends among the
 // samples. Empty for no point. Throws std::invalid_argument for an invalid point (see
-// isValidPoint), a step that is not positive and finite, or one that would take more than ten
-// million samples.
+// isValidPoint), a step that is not positive and finite, or one that would take more than
+// MAX_PROFILE_SAMPLES samples.
 PathProfile profileAlongPath(std::span<const SurfacePoint> points, bool closed, const globe::SurfaceReadout& readout,
                              double stepKm = 0);
 
 // `count` samples (≥ 1) evenly spaced from the start of the path to its end, for a fixed-size
-// table; no summaries. Same conditions as profileAlongPath; at most ten million samples.
+// table; no summaries. Same conditions as profileAlongPath; at most MAX_PROFILE_SAMPLES samples.
 std::vector<ProfileSample> evenlySpacedSamples(std::span<const SurfacePoint> points, bool closed,
                                                const globe::SurfaceReadout& readout, std::size_t count);
 

@@ -36,6 +36,14 @@ std::vector<std::string> keys(const nlohmann::ordered_json& object) {
     return names;
 }
 
+// A short command line for a long path: a thousand points half a planet apart, whose profile
+// at the grid's step would take 1.4 million samples.
+std::vector<std::string_view> zigzag() {
+    std::vector<std::string_view> arguments{"--csv"};
+    for (int i = 0; i < 1000; ++i) arguments.push_back(i % 2 == 0 ? "0,0" : "0,179");
+    return arguments;
+}
+
 TEST(MarsMeasureCli, BadInputIsOneLineSayingWhatAndStatusTwo) {
     const struct {
         std::vector<std::string_view> arguments;
@@ -57,6 +65,7 @@ TEST(MarsMeasureCli, BadInputIsOneLineSayingWhatAndStatusTwo) {
         {{"--geojson", "--profile", "3", "0,0", "1,1"}, "--profile"},
         {{"-x", "0,0", "1,1"}, "unknown option \"-x\""},
         {{"0,0", "1,1", "--bogus"}, "--bogus"},
+        {zigzag(), "half a million samples"},
     };
     for (const auto& c : cases) {
         const Result r = runCli(c.arguments);

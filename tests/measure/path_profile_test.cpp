@@ -169,6 +169,17 @@ TEST(PathProfile, OnePointTwiceAndBadInput) {
     EXPECT_THROW(profileAlongPath(twice, false, readout, -1), std::invalid_argument);
     EXPECT_THROW(profileAlongPath(twice, false, readout, 1e-9), std::invalid_argument);  // 600 billion samples
     EXPECT_THROW(evenlySpacedSamples(twice, false, readout, 20'000'000), std::invalid_argument);
+    EXPECT_THROW(evenlySpacedSamples(twice, false, readout, MAX_PROFILE_SAMPLES + 1), std::invalid_argument);
+    // A short command line can ask for a long path: a thousand points half a planet apart would
+    // take 1.4 million samples at the grid's step. Refused before any is taken, naming the limit.
+    std::vector<SurfacePoint> zigzag;
+    for (int i = 0; i < 1000; ++i) zigzag.push_back({0, i % 2 == 0 ? 0.0 : 179.0});
+    try {
+        profileAlongPath(zigzag, false, readout, 7.37);
+        ADD_FAILURE() << "a path of 1.4 million samples was taken";
+    } catch (const std::invalid_argument& refusal) {
+        EXPECT_NE(std::string(refusal.what()).find("half a million samples"), std::string::npos) << refusal.what();
+    }
 }
 
 }  // namespace

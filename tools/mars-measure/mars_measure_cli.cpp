@@ -260,8 +260,13 @@ int run(std::span<const std::string_view> arguments, const std::optional<std::fi
             return failure->status;
         }
         const auto& grids = std::get<globe::SurfaceReadout>(readout);
-        profile = profileCount > 0 ? evenlySpacedSamples(path, closed, grids, profileCount)
-                                   : profileAlongPath(path, closed, grids).samples;
+        try {
+            profile = profileCount > 0 ? evenlySpacedSamples(path, closed, grids, profileCount)
+                                       : profileAlongPath(path, closed, grids).samples;
+        } catch (const std::invalid_argument& refusal) {
+            // Points that each read well can still ask for a longer profile than one may hold.
+            return platform::commandline::usageError(*app, refusal.what(), err);
+        }
     }
 
     if (csv) {
