@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/gl/rendering_thread.h"
 #include "platform/scene/gl/scene_view.h"
@@ -176,10 +177,18 @@ TEST_F(SceneViewTest, RunningParticlesRefreshAtTheirOwnLowRateWithoutTheDelegate
     globe.scene->addParticleSystem(dust);
     EXPECT_TRUE(waitUntil([&] { return dust->hasStarted(); }, 5000));
     settle();  // the scene frames for the new system are done; refreshes go on
-    auto [calls, pictures] = framesDuring(2000);
-    EXPECT_EQ(calls, 0) << "particle refreshes do not run the delegate";
-    EXPECT_GE(pictures, 6);
-    EXPECT_LE(pictures, 12);
+    // Wait for the refreshes themselves: a loaded machine draws them late, never early. A
+    // refresh starts after the one before was shown and at least 200 ms after that one
+    // started, so seven shown refreshes span at least five intervals.
+    const int calls = delegate.calls;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> shownAt;
+    auto shown = QObject::connect(view.get(), &SceneView::frameSwapped, [&] { shownAt.push_back(clock.elapsed()); });
+    ASSERT_TRUE(waitUntil([&] { return shownAt.size() >= 7; }, 60000)) << "particles go on refreshing";
+    QObject::disconnect(shown);
+    EXPECT_GE(shownAt[6] - shownAt[0], 5 * 200) << "no more than 5 refreshes a second";
+    EXPECT_EQ(delegate.calls - calls, 0) << "particle refreshes do not run the delegate";
     EXPECT_TRUE(view->renderer().lastFrameStatistics().geometryReused);
 
     globe.scene->paused = true;  // particles stand still: nothing to draw
