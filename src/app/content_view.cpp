@@ -411,6 +411,10 @@ void ContentView::subscribeToEvents()
     app::SceneEventDispatcher& events = sceneData_->sceneEventDispatcher();
     subscriptions_.push_back(events.zoomInCommandEvent.subscribe([this] { sceneCoordinator_->zoomIn(); }));
     subscriptions_.push_back(events.zoomOutCommandEvent.subscribe([this] { sceneCoordinator_->zoomOut(); }));
+    subscriptions_.push_back(events.defaultDistanceCommandEvent.subscribe([this] {
+        const float defaultOrbit = sceneCoordinator_->cameraDefaultZ();
+        sceneCoordinator_->editCameraParameters([defaultOrbit](globe::SceneCameraParameters& c) { c.orbit = defaultOrbit; });
+    }));
     subscriptions_.push_back(
         events.toggleInspectorCommandEvent.subscribe([this] { setInspectorOpened(!inspectorOpened()); }));
     subscriptions_.push_back(events.openPhobosCommandEvent.subscribe(

@@ -9,11 +9,12 @@
 //
 // Menus (see menuBar()):
 //   File  New Window, Close Window, Export Image…, —, Preferences..., —, About Areolux, Quit
-//   Edit  only while an Areolux window is active: Next Category, Next Map, —, Find Place…,
-//         Go to Position…
-//   View  Show/Hide Sidebar, then only while an Areolux window is active: Zoom In, Zoom Out, —,
-//         Show/Hide Labels, Show/Hide Info, Show Rover Sites (checkable),
-//         Show Daylight (checkable), —, Phobos 1:1000, Deimos 1:1000, —
+//   Edit  Next Category, Next Map, —, Find Place…, Go to Position…
+//   View  Show/Hide Sidebar, —, Zoom In, Zoom Out, Default Distance, —, Show/Hide Labels, Show/Hide Info,
+//         Show Rover Sites (checkable), Show Daylight (checkable), —, Phobos 1:1000,
+//         Deimos 1:1000, —
+// The menus keep their items whichever window is active: the items that act on an Areolux
+// window are disabled while none is.
 // There are no cut, copy, paste, undo, redo, import or help items; the one export is the
 // globe's picture.
 //
@@ -58,17 +59,14 @@ struct AppCommandHandlers {
     std::function<void()> exportImage;
 };
 
-// One menu of the bar: groups of entries, each group present or not at the time of building.
+// One menu of the bar. Its entries never change with focus: a command that needs an active
+// Areolux window is disabled while there is none.
 struct MenuEntry {
     std::string commandId;  // empty: a divider
 };
-struct MenuGroup {
-    std::vector<MenuEntry> entries;
-    std::function<bool()> present;  // null: always present
-};
 struct MenuSpec {
     QString title;  // with its mnemonic, "&File"
-    std::vector<MenuGroup> groups;
+    std::vector<MenuEntry> entries;
 };
 
 class MainCommands : public QObject {
@@ -124,6 +122,7 @@ inline constexpr const char* nextMap = "scene.nextMap";
 inline constexpr const char* toggleSidebar = "window.toggleSidebar";
 inline constexpr const char* zoomIn = "scene.zoomIn";
 inline constexpr const char* zoomOut = "scene.zoomOut";
+inline constexpr const char* defaultDistance = "scene.defaultDistance";
 inline constexpr const char* toggleLabels = "scene.toggleLabels";
 inline constexpr const char* toggleInfo = "scene.toggleInfo";
 inline constexpr const char* phobos = "scene.phobos";
