@@ -53,7 +53,7 @@ void AreoluxWindow::showPlace(const LandmarkSearchResult& result)
 GoToPositionDialog& AreoluxWindow::goToPosition()
 {
     if (!goTo_) {
-        goTo_ = new GoToPositionDialog(this);
+        goTo_ = new GoToPositionDialog(placeLookup_, this);
         connect(goTo_, &GoToPositionDialog::positionChosen, content_, &ContentView::turnToPosition);
     }
     // Starts from where the globe looks now: the surface point at the centre of the view.

@@ -186,11 +186,12 @@ TEST_F(PlacesWindowTest, GoToTurnsToAPositionOrTheBestMatchingNameAndRefusesWhat
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 5000));
     ASSERT_TRUE(viewtest::waitUntil([&] { return QApplication::focusWidget() == &dialog->positionField(); }, 5000));
     EXPECT_FALSE(dialog->positionField().text().isEmpty()) << "it starts at the centre of the view";
-    QTest::keyClicks(&dialog->positionField(), "Gale crater");
+    QTest::keyClicks(&dialog->positionField(), "zzyzx qq");
     type(Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->message().isVisible());
     EXPECT_TRUE(dialog->message().text().contains("4.59S, 137.44E")) << dialog->message().text().toStdString();
+    EXPECT_TRUE(dialog->message().text().contains("landmark or rover site")) << dialog->message().text().toStdString();
     EXPECT_TRUE(std::filesystem::exists(viewtest::savePicture(*dialog, "go-to-position-refused")));
     type(Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&dialog->positionField(), "4.59S, 137.44E");
@@ -200,6 +201,27 @@ TEST_F(PlacesWindowTest, GoToTurnsToAPositionOrTheBestMatchingNameAndRefusesWhat
     target = coordinator().target();
     EXPECT_NEAR(target.endTheta, 137.44 + 90, 0.05);
     EXPECT_NEAR(target.endPhi, -4.59, 0.05);
+
+    // Names too, as every typed position takes them: the landmark Find ranks first (typos and case
+    // forgiven; the rover sites go through the same lookup, which has its own tests).
+    struct Named {
+        const char* typed;
+        double latitude, eastLongitude;
+    };
+    for (const Named& named : {Named{"gale", -5.4, 137.8}, Named{"Olympas Mons", 18.6, 226.2}}) {
+        SCOPED_TRACE(named.typed);
+        ASSERT_TRUE(activate(fixture_.app(), window_));
+        type(Qt::Key_G, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 5000));
+        ASSERT_TRUE(viewtest::waitUntil([&] { return QApplication::focusWidget() == &dialog->positionField(); }, 5000));
+        type(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&dialog->positionField(), QString::fromUtf8(named.typed));
+        type(Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << dialog->message().text().toStdString();
+        target = coordinator().target();
+        EXPECT_NEAR(std::remainder(target.endTheta - (named.eastLongitude + 90), 360), 0, 0.01);
+        EXPECT_NEAR(target.endPhi, named.latitude, 0.01);
+    }
 }
 
 TEST(AreoluxGoTo, AnUnknownPlaceStartsNormallyAndSaysSoOnOneLine)
