@@ -15,6 +15,7 @@
 #include "app/globe_image_export.h"
 #include "app/go_to_position_dialog.h"
 #include "app/landmark_list_view.h"
+#include "app/surface_readout_line.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -372,6 +373,7 @@ TEST_F(PlacesWindowTest, AnExportedPictureFramesTheGlobeAsTheWindowDoes)
     type(Qt::Key_Return);
     ASSERT_TRUE(viewtest::waitUntil([&] { return exporter.fileDialog() && exporter.fileDialog()->isVisible(); }, 30000));
     ASSERT_TRUE(QTest::qWaitForWindowActive(exporter.fileDialog(), 30000));
+    EXPECT_EQ(exporter.fileDialog()->directory().absolutePath(), QDir(ui::GlobeImageExport::startFolder()).absolutePath());
     auto* name = exporter.fileDialog()->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     name->setFocus();
@@ -381,6 +383,8 @@ TEST_F(PlacesWindowTest, AnExportedPictureFramesTheGlobeAsTheWindowDoes)
     ASSERT_TRUE(viewtest::waitUntil([&] { return finished.count() == 1; }, 120000));
     EXPECT_EQ(finished.front().at(1).toString(), "");
     EXPECT_EQ(finished.front().at(0).toString().toStdString(), file.string());
+    // The status line says where it went.
+    EXPECT_EQ(content().surfaceReadoutLine().text().toStdString(), "Picture saved to " + file.string());
 
     const QImage exported = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(exported.size(), QSize(4000, 2500));
@@ -423,6 +427,21 @@ TEST_F(PlacesWindowTest, AnExportThatCannotBeWrittenSaysWhyAndLeavesNothing)
     const std::filesystem::path jpeg = pictures / "export-window-size.jpg";
     EXPECT_EQ(exporter.write(exporter.windowPixels(), QString::fromStdString(jpeg.string())), "");
     EXPECT_EQ(QImage(QString::fromStdString(jpeg.string())).size(), exporter.windowPixels());
+}
+
+TEST(GlobeImageExportFolder, StartsInPicturesAndInHomeOnlyWhenThereIsNoPicturesFolder)
+{
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir user;
+    qputenv("HOME", user.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");  // no user-dirs.dirs: Pictures is $HOME/Pictures
+    const QString withoutPictures = ui::GlobeImageExport::startFolder();
+    QDir(user.path()).mkdir(QStringLiteral("Pictures"));
+    const QString withPictures = ui::GlobeImageExport::startFolder();
+    qputenv("HOME", home);
+    if (!config.isNull()) qputenv("XDG_CONFIG_HOME", config);
+    EXPECT_EQ(withoutPictures, user.path());
+    EXPECT_EQ(withPictures, QDir(user.path()).filePath(QStringLiteral("Pictures")));
 }
 
 }  // namespace
