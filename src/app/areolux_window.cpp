@@ -43,8 +43,9 @@ AreoluxWindow::AreoluxWindow(MainCommands& commands, ContentViewInputs inputs, Q
 FindPlaceWindow& AreoluxWindow::findPlace(const LandmarkSearchIndex& index)
 {
     if (!find_) {
-        find_ = new FindPlaceWindow(index, content_->categories(), this);
+        find_ = new FindPlaceWindow(index, content_->categories(), content_->catalogueRoverSites(), this);
         connect(find_, &FindPlaceWindow::placeChosen, this, &AreoluxWindow::showPlace);
+        connect(find_, &FindPlaceWindow::roverSiteChosen, content_, &ContentView::showRoverSite);
     }
     find_->present();
     return *find_;

@@ -16,6 +16,7 @@
 #include "app/content_view.h"
 #include "ui/inspector_view.h"
 #include "ui/inspector_view_popover.h"
+#include "app/find_place_window.h"
 #include "app/landmark_list_view.h"
 #include "app/main_commands.h"
 #include "ui/rover_site_page.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -244,6 +246,28 @@ TEST_P(ReadoutWindow, RoverSitesShowTheirSolAndOpenInTheInspector)
     EXPECT_TRUE(coordinator->scene()->roverMarkers.empty());
     EXPECT_FALSE(coordinator->selectedRoverSite());
     EXPECT_FALSE(item->isChecked());
+
+    // Find takes rovers and their sites by name: the sites come on, the mission is selected.
+    for (const char* typed : {"curiosity", "bradbury"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        ui::FindPlaceWindow* find = window->findChild<ui::FindPlaceWindow*>();
+        ASSERT_NE(find, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(find, 5000));
+        QTest::keyClick(&find->searchField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&find->searchField(), QString::fromUtf8(typed));
+        ASSERT_FALSE(find->siteResults().empty());
+        EXPECT_EQ(find->siteResults().front().rover, "Curiosity");
+        QTest::keyClick(&find->searchField(), Qt::Key_Return);
+        EXPECT_TRUE(coordinator->showsRoverSites());
+        ASSERT_TRUE(coordinator->selectedRoverSite().has_value());
+        EXPECT_EQ(coordinator->selectedRoverSite()->rover, "Curiosity");
+        EXPECT_EQ(header.text(), "Curiosity");
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+        QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);  // off again
+        EXPECT_FALSE(coordinator->showsRoverSites());
+    }
 
     // On a compact window the mission shows in the inspector sheet.
     content->setInspectorOpened(false);
