@@ -95,6 +95,12 @@ ui::MainCommands& AreoluxApp::commands()
         handlers.exportImage = [this] {
             if (ui::AreoluxWindow* window = activeWindow()) window->exportImage();
         };
+        handlers.chooseCategory = [this](int position) {
+            if (ui::AreoluxWindow* window = activeWindow()) window->contentView().chooseCategory(position);
+        };
+        handlers.chooseMap = [this](int position) {
+            if (ui::AreoluxWindow* window = activeWindow()) window->contentView().chooseMap(position);
+        };
         commands_ = std::make_unique<ui::MainCommands>(sceneGlobalModel_, focusedSceneData_, catalogue_,
                                                        std::move(handlers));
     }

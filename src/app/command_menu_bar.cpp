@@ -1,6 +1,7 @@
 #include "app/command_menu_bar.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -37,7 +38,9 @@ CommandMenuBar::CommandMenuBar(MainCommands& commands, QMenuBar* bar) : QObject(
         QMenu* menu = bar->addMenu(spec.title);
         for (const MenuEntry& entry : spec.entries) {
             QAction* action = nullptr;
-            if (entry.commandId.empty()) {
+            if (entry.choices != ChoiceList::none) {
+                action = addChoices(*menu, entry.choices);
+            } else if (entry.commandId.empty()) {
                 action = menu->addSeparator();
             } else {
                 const Command* command = commands_.registry().find(entry.commandId);
@@ -86,8 +89,33 @@ bool CommandMenuBar::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+QAction* CommandMenuBar::addChoices(QMenu& menu, ChoiceList list)
+{
+    QMenu* choices = menu.addMenu(list == ChoiceList::category ? tr("Category") : tr("Map"));
+    choices->setObjectName(list == ChoiceList::category ? QStringLiteral("viewCategory") : QStringLiteral("viewMap"));
+    auto* group = new QActionGroup(choices);
+    group->setExclusive(true);
+    for (const MenuChoice& choice : commands_.choices(list)) {
+        QAction* item = choices->addAction(choice.title);
+        item->setCheckable(true);
+        item->setData(choice.position);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, list, p = choice.position] { commands_.choose(list, p); });
+    }
+    // The active window's choice is checked each time the submenu opens.
+    connect(choices, &QMenu::aboutToShow, this, [this, list, group] {
+        const std::optional<int> now = commands_.chosen(list);
+        for (QAction* a : group->actions()) a->setChecked(now && a->data().toInt() == *now);
+    });
+    choiceMenus_.emplace_back(choices);
+    return choices->menuAction();
+}
+
 void CommandMenuBar::rebuild()
 {
+    for (const QPointer<QMenu>& choices : choiceMenus_) {
+        if (choices) choices->menuAction()->setEnabled(commands_.chosen(ChoiceList::category).has_value());
+    }
     // Titles, enabled and checked states only: the items themselves never come or go.
     for (const Item& item : items_) {
         if (!item.action || item.commandId.empty()) continue;

@@ -19,6 +19,7 @@ class QMenuBar;
 namespace ui {
 
 class MainCommands;
+enum class ChoiceList;
 
 class CommandMenuBar : public QObject {
     Q_OBJECT
@@ -38,6 +39,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A submenu listing `list`'s choices in `menu`; returns its action.
+    QAction* addChoices(QMenu& menu, ChoiceList list);
+
     struct Item {
         QPointer<QAction> action;
         std::string commandId;  // empty for a divider
@@ -46,6 +50,7 @@ private:
     MainCommands& commands_;
     QPointer<QMenuBar> bar_;
     std::vector<Item> items_;
+    std::vector<QPointer<QMenu>> choiceMenus_;
 };
 
 }  // namespace ui

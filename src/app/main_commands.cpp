@@ -27,8 +27,17 @@ MainCommands::MainCommands(app::SceneGlobalModel& model, app::FocusedSceneDataBi
                            MarsDataManager& catalogue, AppCommandHandlers handlers, QObject* parent)
     : QObject(parent), model_(model), focused_(focused), handlers_(std::move(handlers))
 {
-    mapCount_ = static_cast<int>(catalogue.fetchMaps(MarsDataManager::mapsStatement).size());
-    categoryCount_ = static_cast<int>(catalogue.fetchCategories(MarsDataManager::categoriesStatement).size());
+    const std::vector<MarsMap> maps = catalogue.fetchMaps(MarsDataManager::mapsStatement);
+    const std::vector<MarsCategory> categories = catalogue.fetchCategories(MarsDataManager::categoriesStatement);
+    mapCount_ = static_cast<int>(maps.size());
+    categoryCount_ = static_cast<int>(categories.size());
+    for (int i = 0; i < categoryCount_; ++i) {
+        categoryChoices_.push_back(
+            {QString::fromStdString(categories[std::size_t(i)]._displayType.value_or(std::string())), i});
+    }
+    for (int i = 0; i < mapCount_; ++i) {
+        if (const auto& text = maps[std::size_t(i)]._displayType) mapChoices_.push_back({QString::fromStdString(*text), i});
+    }
     selectedMap_ = 0;
     selectedCategory_ = 0;
     if (app::SceneData* data = focused_.value()) {
@@ -44,6 +53,25 @@ app::SceneData* MainCommands::focused() const { return focused_.value(); }
 void MainCommands::send(const std::function<void(app::SceneData&)>& publish) const
 {
     if (app::SceneData* data = focused()) publish(*data);
+}
+
+const std::vector<MenuChoice>& MainCommands::choices(ChoiceList list) const
+{
+    static const std::vector<MenuChoice> none;
+    return list == ChoiceList::category ? categoryChoices_ : list == ChoiceList::map ? mapChoices_ : none;
+}
+
+std::optional<int> MainCommands::chosen(ChoiceList list) const
+{
+    const app::SceneData* data = focused();
+    if (!data || list == ChoiceList::none) return std::nullopt;
+    return list == ChoiceList::category ? data->selectedCategory : data->selectedMap;
+}
+
+void MainCommands::choose(ChoiceList list, int position)
+{
+    const auto& handler = list == ChoiceList::category ? handlers_.chooseCategory : handlers_.chooseMap;
+    if (list != ChoiceList::none && handler && focused()) handler(position);
 }
 
 void MainCommands::nextCategory()
@@ -226,7 +254,7 @@ std::vector<MenuSpec> MainCommands::menuBar() const
          {{E{command_id::nextCategory}, E{command_id::nextMap}, E{}, E{command_id::findPlace},
            E{command_id::goToPosition}}}},
         {QStringLiteral("&View"),
-         {{E{command_id::toggleSidebar}, E{}, E{command_id::zoomIn}, E{command_id::zoomOut}, E{command_id::defaultDistance}, E{},
+         {{E{command_id::toggleSidebar}, E{}, E{{}, ChoiceList::category}, E{{}, ChoiceList::map}, E{}, E{command_id::zoomIn}, E{command_id::zoomOut}, E{command_id::defaultDistance}, E{},
            E{command_id::toggleLabels}, E{command_id::toggleInfo}, E{command_id::toggleRoverSites},
            E{command_id::toggleDaylight}, E{}, E{command_id::phobos}, E{command_id::deimos}, E{}}}},
     };

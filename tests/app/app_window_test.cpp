@@ -222,7 +222,7 @@ TEST_F(AppWindowTest, TheStandardEditItemsAreAbsent)
     }
     EXPECT_EQ(titles, (QStringList{"&File", "New Window", "Close Window", "Export Image…", "Preferences...",
                                    "About Areolux", "Quit", "&Edit", "Next Category", "Next Map", "Find Place…",
-                                   "Go to Position…", "&View", "Hide Sidebar", "Zoom In", "Zoom Out", "Default Distance", "Show Labels",
+                                   "Go to Position…", "&View", "Hide Sidebar", "Category", "Map", "Zoom In", "Zoom Out", "Default Distance", "Show Labels",
                                    "Show Info", "Show Rover Sites", "Show Daylight", "Phobos 1:1000", "Deimos 1:1000"}));
 }
 
@@ -371,6 +371,61 @@ TEST_F(AppWindowTest, TheSidebarMenuChoosesByMouse)
         menu.close();
     });
     EXPECT_TRUE(checkedWhenOpen);
+}
+
+TEST_F(AppWindowTest, ViewCategoryAndMapChooseAsTheSidebarDoesAndLeaveTheStepCountersAlone)
+{
+    struct Case {
+        const char* menu;
+        QStringList offered;
+        const char* chosen;
+        std::function<int()> shown;
+        int position;
+    };
+    const Case cases[] = {
+        {"viewCategory", {"Craters", "Valleys", "Mountains", "Plains", "Chaos"}, "Mountains",
+         [&] { return coordinator().categorySelection(); }, 2},
+        {"viewMap", {"Elevation", "Plain"}, "Plain", [&] { return coordinator().selectedMap(); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto* menu = window_->findChild<QMenu*>(c.menu);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->menuAction()->isEnabled());
+        QStringList offered;
+        QAction* target = nullptr;
+        for (QAction* a : menu->actions()) {
+            offered << a->text();
+            if (a->text() == c.chosen) target = a;
+        }
+        EXPECT_EQ(offered, c.offered);
+        ASSERT_NE(target, nullptr);
+        menu->popup(window_->mapToGlobal(QPoint(40, 40)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, 5000));
+        EXPECT_TRUE(menu->actions().front()->isChecked()) << "the window's choice is checked";
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(target).center());
+        settle();
+        EXPECT_EQ(c.shown(), c.position);
+        ASSERT_TRUE(activate(fixture_.app(), window_));
+    }
+    EXPECT_EQ(content().sidebarTitle(), "MONTES");
+    // The step counters did not move: Next Category and Next Map go on from where they were.
+    EXPECT_EQ(fixture_.app().commands().selectedCategory(), 0);
+    EXPECT_EQ(fixture_.app().commands().selectedMap(), 0);
+    type(Qt::Key_C, ctrlShift);
+    EXPECT_EQ(coordinator().categorySelection(), 1);
+    type(Qt::Key_M, ctrlShift);
+    EXPECT_EQ(coordinator().selectedMap(), 1);
+
+    // Without an Areolux window active the submenus are disabled, not gone.
+    ui::SettingsWindow* settings = fixture_.app().openSettings();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings, 5000));
+    settle();
+    for (const char* name : {"viewCategory", "viewMap"}) {
+        QMenu* menu = window_->findChild<QMenu*>(name);
+        EXPECT_TRUE(menu->menuAction()->isVisible()) << name;
+        EXPECT_FALSE(menu->menuAction()->isEnabled()) << name;
+    }
 }
 
 // --- Selection in the list and on the globe ---
