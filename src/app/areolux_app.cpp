@@ -11,6 +11,7 @@
 #include "app_state/scene_data.h"
 #include "catalogue/landmark_search_index.h"
 #include "catalogue/mars_data_manager.h"
+#include "catalogue/place_names.h"
 #include "globe/surface_readout.h"
 #include "app/areolux_window.h"
 #include "app/content_view.h"
@@ -94,6 +95,12 @@ ui::MainCommands& AreoluxApp::commands()
         handlers.exportImage = [this] {
             if (ui::AreoluxWindow* window = activeWindow()) window->exportImage();
         };
+        handlers.chooseCategory = [this](int position) {
+            if (ui::AreoluxWindow* window = activeWindow()) window->contentView().chooseCategory(position);
+        };
+        handlers.chooseMap = [this](int position) {
+            if (ui::AreoluxWindow* window = activeWindow()) window->contentView().chooseMap(position);
+        };
         commands_ = std::make_unique<ui::MainCommands>(sceneGlobalModel_, focusedSceneData_, catalogue_,
                                                        std::move(handlers));
     }
@@ -105,6 +112,12 @@ ui::AreoluxWindow* AreoluxApp::start()
     commands();
     searchIndex();
     return openWindow();
+}
+
+const PlaceNames& AreoluxApp::placeNames()
+{
+    if (!placeNames_) placeNames_ = std::make_unique<PlaceNames>(catalogue_);
+    return *placeNames_;
 }
 
 const LandmarkSearchIndex& AreoluxApp::searchIndex()
@@ -141,6 +154,7 @@ ui::AreoluxWindow* AreoluxApp::openWindow()
                                  resources_,
                                  surfaceReadout_};
     auto* window = new ui::AreoluxWindow(set, std::move(inputs));
+    window->setPlaceLookup([this](std::string_view typed) { return placeNames().find(typed); });
     windows_.emplace_back(window);
     connect(window, &QObject::destroyed, this, &AreoluxApp::windowClosed, Qt::QueuedConnection);
     // A new window opens a little below and to the right of the active one.

@@ -30,6 +30,7 @@
 #include "platform/resources/resource_directory.h"
 
 class LandmarkSearchIndex;
+class PlaceNames;
 class MarsDataManager;
 
 namespace globe {
@@ -81,6 +82,8 @@ public:
     // The landmark names of the whole catalogue, for every window's Find window and --goto;
     // built by start() (or on first use).
     const LandmarkSearchIndex& searchIndex();
+    // The landmarks' and rover sites' names for typed positions (Go to Position), made on first use.
+    const PlaceNames& placeNames();
 
     void showAbout();
     // Closes every window and leaves the event loop.
@@ -104,6 +107,7 @@ private:
     FocusedSceneDataBinding focusedSceneData_;
     std::unique_ptr<ui::LandmarkThumbnails> thumbnails_;
     std::unique_ptr<LandmarkSearchIndex> searchIndex_;
+    std::unique_ptr<PlaceNames> placeNames_;
     std::unique_ptr<ui::MainCommands> commands_;
     std::vector<QPointer<ui::AreoluxWindow>> windows_;
     QPointer<ui::SettingsWindow> settings_;

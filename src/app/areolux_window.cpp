@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QDir>
 #include <QMenuBar>
 
 #include "catalogue/globe_convention.h"
@@ -16,6 +17,7 @@
 #include "app/find_place_window.h"
 #include "app/globe_image_export.h"
 #include "app/go_to_position_dialog.h"
+#include "app/surface_readout_line.h"
 
 namespace ui {
 
@@ -32,13 +34,18 @@ AreoluxWindow::AreoluxWindow(MainCommands& commands, ContentViewInputs inputs, Q
     export_ = new GlobeImageExport(globe, *this);
     connect(&globe, &globe::MarsView::goToPositionRequested, this, [this] { goToPosition(); });
     connect(&globe, &globe::MarsView::exportImageRequested, this, &AreoluxWindow::exportImage);
+    // Nothing else on screen confirms a save: the status line says where the picture went.
+    connect(export_, &GlobeImageExport::finished, this, [this](const QString& file, const QString&) {
+        if (!file.isEmpty()) content_->surfaceReadoutLine().showMessage(tr("Picture saved to %1").arg(QDir::toNativeSeparators(file)));
+    });
 }
 
 FindPlaceWindow& AreoluxWindow::findPlace(const LandmarkSearchIndex& index)
 {
     if (!find_) {
-        find_ = new FindPlaceWindow(index, content_->categories(), this);
+        find_ = new FindPlaceWindow(index, content_->categories(), content_->catalogueRoverSites(), this);
         connect(find_, &FindPlaceWindow::placeChosen, this, &AreoluxWindow::showPlace);
+        connect(find_, &FindPlaceWindow::roverSiteChosen, content_, &ContentView::showRoverSite);
     }
     find_->present();
     return *find_;
@@ -53,7 +60,7 @@ void AreoluxWindow::showPlace(const LandmarkSearchResult& result)
 GoToPositionDialog& AreoluxWindow::goToPosition()
 {
     if (!goTo_) {
-        goTo_ = new GoToPositionDialog(this);
+        goTo_ = new GoToPositionDialog(placeLookup_, this);
         connect(goTo_, &GoToPositionDialog::positionChosen, content_, &ContentView::turnToPosition);
     }
     // Starts from where the globe looks now: the surface point at the centre of the view.

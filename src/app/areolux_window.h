@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "app/content_view.h"
+#include "marstime/typed_position.h"
 
 class LandmarkSearchIndex;
 struct LandmarkSearchResult;
@@ -34,8 +35,10 @@ public:
     FindPlaceWindow& findPlace(const LandmarkSearchIndex& index);
     // Shows a search result as if its category and then its row had been chosen in the sidebar.
     void showPlace(const LandmarkSearchResult& result);
-    // "Go to Position…": the dialog, shown with the position at the centre of the globe.
+    // "Go to Position…": the dialog, shown with the position at the centre of the globe. It
+    // takes place names through `lookup` (set before the first use; none: positions only).
     GoToPositionDialog& goToPosition();
+    void setPlaceLookup(marstime::PlaceLookup lookup) { placeLookup_ = std::move(lookup); }
     // "Export Image…".
     GlobeImageExport& imageExport() { return *export_; }
     void exportImage();
@@ -49,6 +52,7 @@ private:
     CommandMenuBar* menuBar_ = nullptr;
     QPointer<FindPlaceWindow> find_;
     QPointer<GoToPositionDialog> goTo_;
+    marstime::PlaceLookup placeLookup_;
     GlobeImageExport* export_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "app/content_view.h"
 
+#include <algorithm>
+
 #include <QActionGroup>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@
 #include "app_state/focused_scene_data_binding.h"
 #include "app_state/scene_data.h"
 #include "app_state/scene_global_model.h"
+#include "catalogue/globe_convention.h"
 #include "catalogue/mars_data_manager.h"
 #include "globe/scene_coordinator.h"
 #include "app/details_scene_view.h"
@@ -411,6 +414,10 @@ void ContentView::subscribeToEvents()
     app::SceneEventDispatcher& events = sceneData_->sceneEventDispatcher();
     subscriptions_.push_back(events.zoomInCommandEvent.subscribe([this] { sceneCoordinator_->zoomIn(); }));
     subscriptions_.push_back(events.zoomOutCommandEvent.subscribe([this] { sceneCoordinator_->zoomOut(); }));
+    subscriptions_.push_back(events.defaultDistanceCommandEvent.subscribe([this] {
+        const float defaultOrbit = sceneCoordinator_->cameraDefaultZ();
+        sceneCoordinator_->editCameraParameters([defaultOrbit](globe::SceneCameraParameters& c) { c.orbit = defaultOrbit; });
+    }));
     subscriptions_.push_back(
         events.toggleInspectorCommandEvent.subscribe([this] { setInspectorOpened(!inspectorOpened()); }));
     subscriptions_.push_back(events.openPhobosCommandEvent.subscribe(
@@ -443,6 +450,17 @@ void ContentView::subscribeToEvents()
 }
 
 // --- Rover sites ---
+
+std::vector<RoverSite> ContentView::catalogueRoverSites() const { return catalogue_.roverSites(); }
+
+void ContentView::showRoverSite(const RoverSite& site)
+{
+    if (!sceneCoordinator_->showsRoverSites()) toggleRoverSites();
+    const std::vector<RoverSite>& shown = sceneCoordinator_->roverSites();
+    const auto found = std::find(shown.begin(), shown.end(), site);
+    if (found != shown.end()) sceneCoordinator_->selectRoverSite(long(found - shown.begin()));
+    turnToPosition(GlobeCoordinates{globeLatitudeFromNorth(site.latitudeDeg), globeLongitudeFromEast(site.eastLongitudeDeg)});
+}
 
 void ContentView::toggleRoverSites()
 {

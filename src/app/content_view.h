@@ -27,6 +27,7 @@
 #include "app_state/scene_data.h"
 #include "catalogue/location_parser.h"
 #include "catalogue/mars_records.h"
+#include "catalogue/rover_site.h"
 #include "platform/foundation/uuid.h"
 #include "platform/resources/resource_directory.h"
 #include "platform/ui/observable_value.h"
@@ -118,6 +119,10 @@ public:
     void chooseLandmark(int categoryPosition, long landmarkIndex);
     // Turns the globe to a surface position (globe coordinates); the selection stays.
     void turnToPosition(const GlobeCoordinates& position);
+    // Shows the rover sites (if they are off), selects `site` for the inspector and turns to it.
+    void showRoverSite(const RoverSite& site);
+    // Every rover site of the catalogue, shown or not.
+    std::vector<RoverSite> catalogueRoverSites() const;
     // Daylight on the globe ("Show Daylight"): the Sun's light at the time control's instant,
     // which starts at now. Off by default.
     bool daylightShown() const { return daylightControl_ != nullptr; }

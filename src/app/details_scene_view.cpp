@@ -199,6 +199,7 @@ DetailsSceneView::DetailsSceneView(SceneCoordinator& coordinator, platform::ui::
     inspectorSheetOpenedSubscription_ = inspectorSheetOpened_.observe([this](bool) { updatePresentation(); });
     selectionSubscription_ = selectionLandmark_.observe([this](const auto&) { updateTitle(); });
     connect(&coordinator_, &SceneCoordinator::selectedCategoryNameChanged, this, &DetailsSceneView::updateTitle);
+    connect(&coordinator_, &SceneCoordinator::selectedRoverSiteChanged, this, &DetailsSceneView::updateTitle);
     connect(&coordinator_, &SceneCoordinator::sceneSelectedTagChanged, this, &DetailsSceneView::updateLabelsButton);
     updateTitle();
 }
@@ -243,6 +244,8 @@ void DetailsSceneView::addNavigationBarItem(QWidget* item)
 
 QString DetailsSceneView::title() const
 {
+    // A rover site chosen on the globe is what the inspector shows, so the title says it too.
+    if (const std::optional<RoverSite>& site = coordinator_.selectedRoverSite()) return QString::fromStdString(site->rover);
     const std::optional<MarsLandmark>& selection = selectionLandmark_.get();
     if (selection && selection->_feature()) return QString::fromStdString(*selection->_feature());
     return QString::fromStdString(coordinator_.selectedCategoryName().value_or(std::string())).toUpper();

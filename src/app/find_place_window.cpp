@@ -1,6 +1,8 @@
 #include "app/find_place_window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -10,12 +12,39 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "catalogue/search_folding.h"
 #include "platform/ui/text_style.h"
 
 namespace ui {
 namespace {
 
 enum Column { nameColumn, kindColumn, diameterColumn, categoryColumn, columnCount };
+
+// The folded words of a text.
+std::vector<std::u32string> foldedWords(std::string_view text)
+{
+    std::vector<std::u32string> words;
+    const std::u32string folded = foldForSearch(text);
+    std::size_t start = 0;
+    while (start < folded.size()) {
+        std::size_t end = folded.find(U' ', start);
+        if (end == std::u32string::npos) end = folded.size();
+        if (end > start) words.push_back(folded.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// Whether each typed word starts a word of the rover's or the site's name ("curiosity",
+// "bradbury", "octavia butler").
+bool siteMatches(const RoverSite& site, const std::vector<std::u32string>& typed)
+{
+    if (typed.empty()) return false;
+    const std::vector<std::u32string> named = foldedWords(site.rover + " " + site.siteName);
+    return std::all_of(typed.begin(), typed.end(), [&](const std::u32string& word) {
+        return std::any_of(named.begin(), named.end(), [&](const std::u32string& n) { return n.starts_with(word); });
+    });
+}
 
 }  // namespace
 
@@ -28,8 +57,8 @@ QString diameterText(const std::optional<double>& km)
 }
 
 FindPlaceWindow::FindPlaceWindow(const LandmarkSearchIndex& index, std::vector<MarsCategory> categories,
-                                 QWidget* parent)
-    : QDialog(parent), index_(index), categories_(std::move(categories))
+                                 std::vector<RoverSite> roverSites, QWidget* parent)
+    : QDialog(parent), index_(index), categories_(std::move(categories)), roverSites_(std::move(roverSites))
 {
     setObjectName(QStringLiteral("findPlaceWindow"));
     setWindowTitle(tr("Find Place"));
@@ -38,7 +67,7 @@ FindPlaceWindow::FindPlaceWindow(const LandmarkSearchIndex& index, std::vector<M
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("findPlaceField"));
-    field_->setPlaceholderText(tr("Name of a crater, valley, mountain…"));
+    field_->setPlaceholderText(tr("Name of a crater, valley, mountain, rover…"));
     field_->setClearButtonEnabled(true);
     field_->setAccessibleName(tr("Place name"));
     field_->installEventFilter(this);
@@ -96,9 +125,24 @@ QString FindPlaceWindow::categoryName(const LandmarkSearchResult& result) const
 void FindPlaceWindow::search(const QString& text)
 {
     shown_ = index_.search(text.toStdString());
+    shownSites_.clear();
+    const std::vector<std::u32string> typed = foldedWords(text.toStdString());
+    for (const RoverSite& site : roverSites_) {
+        if (siteMatches(site, typed)) shownSites_.push_back(site);
+    }
     results_->clear();
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(static_cast<qsizetype>(shown_.size()));
+    rows.reserve(static_cast<qsizetype>(shownSites_.size() + shown_.size()));
+    for (const RoverSite& site : shownSites_) {
+        auto* row = new QTreeWidgetItem;
+        row->setText(nameColumn, QStringLiteral("%1 (%2)").arg(QString::fromStdString(site.siteName),
+                                                             QString::fromStdString(site.rover)));
+        row->setText(kindColumn, tr("Landing site"));
+        row->setText(diameterColumn, diameterText(std::nullopt));
+        row->setTextAlignment(diameterColumn, Qt::AlignRight | Qt::AlignVCenter);
+        row->setText(categoryColumn, tr("Rover sites"));
+        rows.append(row);
+    }
     for (const LandmarkSearchResult& result : shown_) {
         auto* row = new QTreeWidgetItem;
         row->setText(nameColumn, QString::fromStdString(result.feature));
@@ -113,18 +157,26 @@ void FindPlaceWindow::search(const QString& text)
 
     if (text.trimmed().isEmpty()) {
         status_->setText(tr("Type a name: case, accents and a typo or two do not matter."));
-    } else if (shown_.empty()) {
+    } else if (rows.isEmpty()) {
         status_->setText(tr("No place has a name like “%1”.").arg(text.trimmed()));
     } else {
-        status_->setText(shown_.size() == 1 ? tr("1 place") : tr("%1 places").arg(shown_.size()));
+        status_->setText(rows.size() == 1 ? tr("1 place") : tr("%1 places").arg(rows.size()));
     }
 }
 
 void FindPlaceWindow::chooseCurrent()
 {
     const int row = results_->indexOfTopLevelItem(results_->currentItem());
-    if (row < 0 || row >= static_cast<int>(shown_.size())) return;
-    const LandmarkSearchResult chosen = shown_[static_cast<std::size_t>(row)];
+    if (row < 0) return;
+    if (const auto r = static_cast<std::size_t>(row); r < shownSites_.size()) {
+        const RoverSite chosen = shownSites_[r];
+        close();
+        Q_EMIT roverSiteChosen(chosen);
+        return;
+    }
+    const auto r = static_cast<std::size_t>(row) - shownSites_.size();
+    if (r >= shown_.size()) return;
+    const LandmarkSearchResult chosen = shown_[r];
     close();
     Q_EMIT placeChosen(chosen);
 }

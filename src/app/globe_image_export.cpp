@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,9 +120,7 @@ void GlobeImageExport::askForFile(QSize pixels)
 {
     // The Qt dialog, not the desktop's: the desktop's would keep a list of recent files, and the
     // app persists nothing (what Qt's own dialog keeps goes to a folder of the running process).
-    auto* dialog = new QFileDialog(&window_, tr("Export Image"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   pngFilter + QStringLiteral(";;") + jpegFilter);
+    auto* dialog = new QFileDialog(&window_, tr("Export Image"), startFolder(), pngFilter + QStringLiteral(";;") + jpegFilter);
     dialog->setObjectName(QStringLiteral("exportFileDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -150,6 +149,12 @@ void GlobeImageExport::askForFile(QSize pixels)
     });
     fileDialog_ = dialog;
     dialog->open();
+}
+
+QString GlobeImageExport::startFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 QString GlobeImageExport::write(QSize pixels, const QString& file)

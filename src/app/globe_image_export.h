@@ -5,10 +5,12 @@
 //   1. a small dialog asks for the size: the globe's size on screen (in device pixels) or a
 //      chosen width and height, each up to 8192;
 //   2. a file dialog asks where (PNG or JPEG, by the chosen filter or the name's suffix); it
-//      starts in the Pictures folder each time and remembers nothing;
+//      starts in the Pictures folder each time (the home folder where there is none) and
+//      remembers nothing;
 //   3. the globe is drawn offscreen with 4× multisampling and written with libvips; for pictures
 //      of more than a few million pixels a progress dialog shows while that runs;
-//   4. a path that cannot be written gets a message saying why; nothing is left behind.
+//   4. a path that cannot be written gets a message saying why; nothing is left behind. A
+//      picture written is reported by finished(), which the window's status line says.
 
 #include <QFileDialog>
 #include <QObject>
@@ -40,6 +42,9 @@ public:
     // Steps 3 and 4 on their own: draws `pixels` of the globe and writes `file` (its suffix says
     // PNG or JPEG). Returns the message for the user when it fails, else an empty string.
     QString write(QSize pixels, const QString& file);
+
+    // Where the file dialog starts: the user's Pictures folder, or home when it does not exist.
+    static QString startFolder();
 
     // The globe's size on screen in device pixels.
     QSize windowPixels() const;

@@ -12,16 +12,19 @@
 
 namespace ui {
 
-GoToPositionDialog::GoToPositionDialog(QWidget* parent) : QDialog(parent)
+GoToPositionDialog::GoToPositionDialog(marstime::PlaceLookup lookup, QWidget* parent)
+    : QDialog(parent), lookup_(std::move(lookup))
 {
     setObjectName(QStringLiteral("goToPositionDialog"));
     setWindowTitle(tr("Go to Position"));
     setWindowModality(Qt::WindowModal);
 
-    auto* prompt = new QLabel(tr("Latitude north and longitude east, in degrees:"), this);
+    auto* prompt = new QLabel(lookup_ ? tr("Latitude north and longitude east in degrees, or a place's name:")
+                                      : tr("Latitude north and longitude east, in degrees:"),
+                              this);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("positionField"));
-    field_->setPlaceholderText(QStringLiteral("4.59S, 137.44E"));
+    field_->setPlaceholderText(lookup_ ? QStringLiteral("4.59S, 137.44E or Gale") : QStringLiteral("4.59S, 137.44E"));
     field_->setAccessibleName(tr("Position"));
     field_->setMinimumWidth(320);
     message_ = new QLabel(this);
@@ -57,7 +60,7 @@ void GoToPositionDialog::present(const QString& text)
 
 void GoToPositionDialog::accept()
 {
-    const auto typed = marstime::readTypedPosition(field_->text().toStdString());
+    const auto typed = marstime::readTypedPosition(field_->text().toStdString(), lookup_);
     if (const auto* error = std::get_if<std::string>(&typed)) {
         // Said in the error colour of the theme where there is one; the text alone says enough.
         QPalette palette = message_->palette();

@@ -1,12 +1,13 @@
 #pragma once
 // "Go to Position…": asks for a position as every typed position reads
-// (marstime/typed_position.h: "-4.59, 137.44", "4.59S 137.44E") and, when it reads as one,
-// reports it and closes; a text that does not gets the reader's message under the field and the
+// (marstime/typed_position.h: "-4.59, 137.44", "4.59S 137.44E", or a place's name such as
+// "Gale" or "Curiosity" found through the lookup) and, when it reads as one, reports it and closes; a text that does not gets the reader's message under the field and the
 // dialog stays. Modal to its window; Escape or Cancel closes it.
 
 #include <QDialog>
 
 #include "catalogue/location_parser.h"
+#include "marstime/typed_position.h"
 
 class QDialogButtonBox;
 class QLabel;
@@ -17,7 +18,8 @@ namespace ui {
 class GoToPositionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit GoToPositionDialog(QWidget* parent = nullptr);
+    // `lookup` finds the places typed by name; without one, only positions are taken.
+    explicit GoToPositionDialog(marstime::PlaceLookup lookup = {}, QWidget* parent = nullptr);
 
     // Shows the dialog with `text` (the position of the window's selection, say) selected.
     void present(const QString& text);
@@ -35,6 +37,7 @@ private:
     QLineEdit* field_ = nullptr;
     QLabel* message_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
+    marstime::PlaceLookup lookup_;
 };
 
 }  // namespace ui

@@ -27,8 +27,17 @@ MainCommands::MainCommands(app::SceneGlobalModel& model, app::FocusedSceneDataBi
                            MarsDataManager& catalogue, AppCommandHandlers handlers, QObject* parent)
     : QObject(parent), model_(model), focused_(focused), handlers_(std::move(handlers))
 {
-    mapCount_ = static_cast<int>(catalogue.fetchMaps(MarsDataManager::mapsStatement).size());
-    categoryCount_ = static_cast<int>(catalogue.fetchCategories(MarsDataManager::categoriesStatement).size());
+    const std::vector<MarsMap> maps = catalogue.fetchMaps(MarsDataManager::mapsStatement);
+    const std::vector<MarsCategory> categories = catalogue.fetchCategories(MarsDataManager::categoriesStatement);
+    mapCount_ = static_cast<int>(maps.size());
+    categoryCount_ = static_cast<int>(categories.size());
+    for (int i = 0; i < categoryCount_; ++i) {
+        categoryChoices_.push_back(
+            {QString::fromStdString(categories[std::size_t(i)]._displayType.value_or(std::string())), i});
+    }
+    for (int i = 0; i < mapCount_; ++i) {
+        if (const auto& text = maps[std::size_t(i)]._displayType) mapChoices_.push_back({QString::fromStdString(*text), i});
+    }
     selectedMap_ = 0;
     selectedCategory_ = 0;
     if (app::SceneData* data = focused_.value()) {
@@ -44,6 +53,25 @@ app::SceneData* MainCommands::focused() const { return focused_.value(); }
 void MainCommands::send(const std::function<void(app::SceneData&)>& publish) const
 {
     if (app::SceneData* data = focused()) publish(*data);
+}
+
+const std::vector<MenuChoice>& MainCommands::choices(ChoiceList list) const
+{
+    static const std::vector<MenuChoice> none;
+    return list == ChoiceList::category ? categoryChoices_ : list == ChoiceList::map ? mapChoices_ : none;
+}
+
+std::optional<int> MainCommands::chosen(ChoiceList list) const
+{
+    const app::SceneData* data = focused();
+    if (!data || list == ChoiceList::none) return std::nullopt;
+    return list == ChoiceList::category ? data->selectedCategory : data->selectedMap;
+}
+
+void MainCommands::choose(ChoiceList list, int position)
+{
+    const auto& handler = list == ChoiceList::category ? handlers_.chooseCategory : handlers_.chooseMap;
+    if (list != ChoiceList::none && handler && focused()) handler(position);
 }
 
 void MainCommands::nextCategory()
@@ -106,7 +134,7 @@ void MainCommands::registerCommands()
     add({command_id::closeWindow, CommandScope::window, fixed("Close Window"),
                    {QKeySequence(Qt::ControlModifier | Qt::Key_W)}, windowActive, call(handlers_.closeWindow)});
     add({command_id::preferences, CommandScope::window, fixed("Preferences..."),
-                   keys({ctrlAlt | Qt::Key_Comma}), nullptr, call(handlers_.openSettings)});
+                   keys({ctrlAlt | Qt::Key_Comma, Qt::ControlModifier | Qt::Key_Comma}), nullptr, call(handlers_.openSettings)});
     add({command_id::about, CommandScope::window, fixed("About Areolux"), {}, nullptr,
                    call(handlers_.showAbout)});
     add({command_id::quit, CommandScope::window, fixed("Quit"),
@@ -131,12 +159,19 @@ void MainCommands::registerCommands()
     // is what ties the menu's rebuilding to it.
     add({command_id::zoomIn, CommandScope::window,
                    [this] { return model_.refreshDataFlag() ? QStringLiteral("Zoom In") : QStringLiteral("Zoom In "); },
-                   keys({ctrlShift | Qt::Key_Equal, ctrlShift | Qt::Key_Plus}), nullptr,
+                   // Beside the shifted keys, the desktop's own: Ctrl++ (Ctrl+= unshifted) and Ctrl+-.
+                   keys({ctrlShift | Qt::Key_Equal, ctrlShift | Qt::Key_Plus, Qt::ControlModifier | Qt::Key_Plus,
+                         Qt::ControlModifier | Qt::Key_Equal}),
+                   windowActive,
                    [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().zoomInCommandEvent.send(); }); }});
     add({command_id::zoomOut, CommandScope::window,
                    [this] { return model_.refreshDataFlag() ? QStringLiteral("Zoom Out") : QStringLiteral("Zoom Out "); },
-                   keys({ctrlShift | Qt::Key_Minus, ctrlShift | Qt::Key_Underscore}), nullptr,
+                   keys({ctrlShift | Qt::Key_Minus, ctrlShift | Qt::Key_Underscore, Qt::ControlModifier | Qt::Key_Minus}),
+                   windowActive,
                    [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().zoomOutCommandEvent.send(); }); }});
+    add({command_id::defaultDistance, CommandScope::window, fixed("Default Distance"),
+         keys({Qt::ControlModifier | Qt::Key_0}), windowActive,
+         [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().defaultDistanceCommandEvent.send(); }); }});
     add({command_id::toggleLabels, CommandScope::window,
                    [this] {
                        return focused() && focused()->sceneSelectedTag ? QStringLiteral("Hide Labels")
@@ -150,7 +185,7 @@ void MainCommands::registerCommands()
                        return focused() && focused()->inspectorOpened ? QStringLiteral("Hide Info")
                                                                       : QStringLiteral("Show Info");
                    },
-                   keys({ctrlShift | Qt::Key_I}), nullptr,
+                   keys({ctrlShift | Qt::Key_I}), windowActive,
                    [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().toggleInspectorCommandEvent.send(); }); },
                    {}, QStringLiteral("Show/Hide Info")});
     add({command_id::toggleRoverSites, CommandScope::window, fixed("Show Rover Sites"), keys({ctrlShift | Qt::Key_R}),
@@ -158,13 +193,13 @@ void MainCommands::registerCommands()
          [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().toggleRoverSitesCommandEvent.send(); }); },
          {}, {}, [this] { return focused() && focused()->showsRoverSites; }});
     add({command_id::phobos, CommandScope::window, fixed("Phobos 1:1000"), keys({ctrlShift | Qt::Key_P}),
-                   nullptr,
+                   windowActive,
                    [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().openPhobosCommandEvent.send(); }); }});
     add({command_id::deimos, CommandScope::window, fixed("Deimos 1:1000"), keys({ctrlShift | Qt::Key_D}),
-                   nullptr,
+                   windowActive,
                    [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().openDeimosCommandEvent.send(); }); }});
     add({command_id::toggleDaylight, CommandScope::window, fixed("Show Daylight"), keys({ctrlShift | Qt::Key_T}),
-         nullptr,
+         windowActive,
          [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().toggleDaylightCommandEvent.send(); }); },
          {}, {}, [this] { return focused() && focused()->daylightShown; }});
 
@@ -210,24 +245,18 @@ void MainCommands::registerCommands()
 
 std::vector<MenuSpec> MainCommands::menuBar() const
 {
-    const auto windowActive = [this] { return focused() != nullptr; };
     using E = MenuEntry;
     return {
         {QStringLiteral("&File"),
-         {{{E{command_id::newWindow}, E{command_id::closeWindow}, E{command_id::exportImage}, E{},
-            E{command_id::preferences}, E{},
-            E{command_id::about}, E{command_id::quit}},
-           nullptr}}},
+         {{E{command_id::newWindow}, E{command_id::closeWindow}, E{command_id::exportImage}, E{},
+           E{command_id::preferences}, E{}, E{command_id::about}, E{command_id::quit}}}},
         {QStringLiteral("&Edit"),
-         {{{E{command_id::nextCategory}, E{command_id::nextMap}, E{}, E{command_id::findPlace},
-            E{command_id::goToPosition}},
-           windowActive}}},
+         {{E{command_id::nextCategory}, E{command_id::nextMap}, E{}, E{command_id::findPlace},
+           E{command_id::goToPosition}}}},
         {QStringLiteral("&View"),
-         {{{E{command_id::toggleSidebar}}, nullptr},
-          {{E{}, E{command_id::zoomIn}, E{command_id::zoomOut}, E{}, E{command_id::toggleLabels},
-            E{command_id::toggleInfo}, E{command_id::toggleRoverSites}, E{command_id::toggleDaylight}, E{},
-            E{command_id::phobos}, E{command_id::deimos}, E{}},
-           windowActive}}},
+         {{E{command_id::toggleSidebar}, E{}, E{{}, ChoiceList::category}, E{{}, ChoiceList::map}, E{}, E{command_id::zoomIn}, E{command_id::zoomOut}, E{command_id::defaultDistance}, E{},
+           E{command_id::toggleLabels}, E{command_id::toggleInfo}, E{command_id::toggleRoverSites},
+           E{command_id::toggleDaylight}, E{}, E{command_id::phobos}, E{command_id::deimos}, E{}}}},
     };
 }
 

@@ -9,11 +9,12 @@
 //
 // Menus (see menuBar()):
 //   File  New Window, Close Window, Export Image…, —, Preferences..., —, About Areolux, Quit
-//   Edit  only while an Areolux window is active: Next Category, Next Map, —, Find Place…,
-//         Go to Position…
-//   View  Show/Hide Sidebar, then only while an Areolux window is active: Zoom In, Zoom Out, —,
-//         Show/Hide Labels, Show/Hide Info, Show Rover Sites (checkable),
-//         Show Daylight (checkable), —, Phobos 1:1000, Deimos 1:1000, —
+//   Edit  Next Category, Next Map, —, Find Place…, Go to Position…
+//   View  Show/Hide Sidebar, —, Category ▸, Map ▸, —, Zoom In, Zoom Out, Default Distance, —, Show/Hide Labels, Show/Hide Info,
+//         Show Rover Sites (checkable), Show Daylight (checkable), —, Phobos 1:1000,
+//         Deimos 1:1000, —
+// The menus keep their items whichever window is active: the items that act on an Areolux
+// window are disabled while none is.
 // There are no cut, copy, paste, undo, redo, import or help items; the one export is the
 // globe's picture.
 //
@@ -56,19 +57,26 @@ struct AppCommandHandlers {
     std::function<void()> findPlace;
     std::function<void()> goToPosition;
     std::function<void()> exportImage;
+    // The active Areolux window's category and map, chosen as its sidebar's menu chooses them.
+    std::function<void(int position)> chooseCategory;
+    std::function<void(int position)> chooseMap;
 };
 
-// One menu of the bar: groups of entries, each group present or not at the time of building.
+// One menu of the bar. Its entries never change with focus: a command that needs an active
+// Areolux window is disabled while there is none.
+enum class ChoiceList { none, category, map };
 struct MenuEntry {
-    std::string commandId;  // empty: a divider
+    std::string commandId;  // empty: a divider (or a submenu of choices)
+    ChoiceList choices = ChoiceList::none;  // a submenu listing these choices
 };
-struct MenuGroup {
-    std::vector<MenuEntry> entries;
-    std::function<bool()> present;  // null: always present
+// One choice of a choices submenu: what it reads and its position in the catalogue's list.
+struct MenuChoice {
+    QString title;
+    int position = 0;
 };
 struct MenuSpec {
     QString title;  // with its mnemonic, "&File"
-    std::vector<MenuGroup> groups;
+    std::vector<MenuEntry> entries;
 };
 
 class MainCommands : public QObject {
@@ -84,6 +92,14 @@ public:
 
     int selectedCategory() const { return selectedCategory_; }
     int selectedMap() const { return selectedMap_; }
+
+    // The choices of View > Category and View > Map: those of the sidebar's menu (a map without
+    // a display text has none). Choosing one does as the sidebar does; the step counters of
+    // Next Category and Next Map stay where they are.
+    const std::vector<MenuChoice>& choices(ChoiceList list) const;
+    // The active window's choice in `list`; none without an active Areolux window.
+    std::optional<int> chosen(ChoiceList list) const;
+    void choose(ChoiceList list, int position);
 
     // The step commands (also what the menu items do).
     void nextCategory();
@@ -110,6 +126,8 @@ private:
     int mapCount_ = 0;
     int selectedCategory_ = 0;
     int categoryCount_ = 0;
+    std::vector<MenuChoice> categoryChoices_;
+    std::vector<MenuChoice> mapChoices_;
 };
 
 // The command ids, for tests and for the views that trigger a command themselves.
@@ -124,6 +142,7 @@ inline constexpr const char* nextMap = "scene.nextMap";
 inline constexpr const char* toggleSidebar = "window.toggleSidebar";
 inline constexpr const char* zoomIn = "scene.zoomIn";
 inline constexpr const char* zoomOut = "scene.zoomOut";
+inline constexpr const char* defaultDistance = "scene.defaultDistance";
 inline constexpr const char* toggleLabels = "scene.toggleLabels";
 inline constexpr const char* toggleInfo = "scene.toggleInfo";
 inline constexpr const char* phobos = "scene.phobos";

@@ -40,7 +40,7 @@ SettingsWindow::SettingsWindow(const MainCommands& commands, std::function<Rende
                                QWidget* parent)
     : QDialog(parent), describeRenderer_(std::move(describeRenderer))
 {
-    setWindowTitle(QStringLiteral("Areolux Settings"));
+    setWindowTitle(QString::fromUtf8("Settings — Areolux"));  // the window's one name: "Settings"
     setObjectName(QStringLiteral("settingsWindow"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
@@ -144,11 +144,9 @@ QWidget* SettingsWindow::buildShortcutsPage(const MainCommands& commands)
     for (const MenuSpec& menu : commands.menuBar()) {
         QString title = menu.title;
         QTreeWidgetItem* parent = section(title.remove(QLatin1Char('&')) + QStringLiteral(" menu"));
-        for (const MenuGroup& group : menu.groups) {
-            for (const MenuEntry& entry : group.entries) {
-                if (entry.commandId.empty()) continue;
-                if (const Command* command = registry.find(entry.commandId)) row(parent, *command);
-            }
+        for (const MenuEntry& entry : menu.entries) {
+            if (entry.commandId.empty()) continue;
+            if (const Command* command = registry.find(entry.commandId)) row(parent, *command);
         }
     }
     const std::pair<CommandScope, QString> views[] = {

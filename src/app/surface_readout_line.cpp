@@ -24,6 +24,7 @@ SurfaceReadoutLine::SurfaceReadoutLine(std::shared_ptr<const globe::SurfaceReado
 
 void SurfaceReadoutLine::showPoint(double latitudeDeg, double eastLongitudeDeg)
 {
+    message_ = false;
     if (readout_) {
         if (const std::optional<globe::SurfaceReading> reading = readout_->sample(latitudeDeg, eastLongitudeDeg)) {
             setText(QString::fromStdString(globe::readoutText(*reading)));
@@ -33,6 +34,15 @@ void SurfaceReadoutLine::showPoint(double latitudeDeg, double eastLongitudeDeg)
     setText(QString::fromStdString(globe::positionText(latitudeDeg, eastLongitudeDeg)));
 }
 
-void SurfaceReadoutLine::showNothing() { clear(); }
+void SurfaceReadoutLine::showNothing()
+{
+    if (!message_) clear();
+}
+
+void SurfaceReadoutLine::showMessage(const QString& message)
+{
+    message_ = true;
+    setText(message);
+}
 
 }  // namespace ui

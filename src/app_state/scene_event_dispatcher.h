@@ -12,6 +12,7 @@ class SceneEventDispatcher {
 public:
     EventSubject<> zoomInCommandEvent;
     EventSubject<> zoomOutCommandEvent;
+    EventSubject<> defaultDistanceCommandEvent;
     EventSubject<> toggleInspectorCommandEvent;
     EventSubject<> toggleShowLabelsCommandEvent;
     EventSubject<int> selectedMapEvent;       // map position

@@ -104,6 +104,11 @@ LandmarkSearchIndex::LandmarkSearchIndex(const std::vector<MarsLandmark>& landma
             if (found != categories.end()) r.categoryPosition = static_cast<int>(found - categories.begin());
         }
         r.diameterKm = diameterKm(landmark._size());
+        // People say what a place is after its name ("Gale crater") where the name does not.
+        if (r.type) {
+            const std::u32string kind = foldForSearch(*r.type);
+            if (!kind.empty() && !entry.name.ends_with(kind)) entry.nameAndKind = entry.name + U' ' + kind;
+        }
         entry.rankSize = r.diameterKm.value_or(-1);
         entries_.push_back(std::move(entry));
     }
@@ -134,6 +139,12 @@ std::vector<LandmarkSearchResult> LandmarkSearchIndex::search(std::string_view t
         }
         if (name.starts_with(query)) {
             found.push_back({prefixScore, entry.rankSize, e, LandmarkMatchKind::prefix, 0});
+            continue;
+        }
+        if (query.size() > name.size() && entry.nameAndKind.starts_with(query)) {
+            const bool whole = query.size() == entry.nameAndKind.size();
+            found.push_back({whole ? exactScore : prefixScore, entry.rankSize, e,
+                             whole ? LandmarkMatchKind::exact : LandmarkMatchKind::prefix, 0});
             continue;
         }
         if (queryWords.size() <= entry.wordStarts.size()) {

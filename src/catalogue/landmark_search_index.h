@@ -9,7 +9,9 @@
 // Matching ignores letter case, diacritics and punctuation (see foldForSearch). Results are
 // ranked by how they match, then by size (larger first):
 //   exact        the whole name             "lowell"    → "Lowell"                      score 100
+//                or the name and its kind   "gale crater" → "Gale" (a Crater)
 //   prefix       the start of the name      "al qahira" → "Al-Qahira Vallis"            score 80
+//                or past it into its kind   "gale cra"  → "Gale"
 //   word prefix  each typed word starts one of the name's words, in any order
 //                                           "mari"      → "Valles Marineris"            score 60
 //   typo         the start of the name or of one of its words within one or two typing
@@ -76,6 +78,7 @@ public:
 private:
     struct Entry {
         std::u32string name;                 // folded
+        std::u32string nameAndKind;          // folded name, a space, folded type ("gale crater")
         std::vector<std::uint16_t> wordStarts;  // offsets of each word in `name`, the first 0
         std::uint64_t letters = 0;           // letterBit of every code point in `name`
         double rankSize = -1;                // km; −1 ranks names without a size last

@@ -69,4 +69,13 @@ double solarElevation(const RoverSite& site, double instant)
 
 bool sunIsUp(const RoverSite& site, double instant) { return solarElevation(site, instant) > 0; }
 
+std::optional<MissionEnd> missionEnd(std::string_view rover)
+{
+    // NASA's announcements: Spirit fell silent in March 2010, Opportunity in the dust storm of
+    // June 2018.
+    if (rover == "Spirit") return MissionEnd{"25 May 2011", "22 March 2010"};
+    if (rover == "Opportunity") return MissionEnd{"13 February 2019", "10 June 2018"};
+    return std::nullopt;
+}
+
 }  // namespace globe

@@ -21,6 +21,15 @@ std::optional<marstime::SolLabel> roverSolLabel(std::string_view rover, double i
 // rover without a clock.
 std::string roverHoverText(const RoverSite& site, double instant);
 
+// The end of a rover's mission, for the rovers whose missions have ended (Spirit and
+// Opportunity): the day NASA declared it over and the rover's last contact, as calendar dates
+// (UTC). None for a rover still at work or one the app does not know.
+struct MissionEnd {
+    std::string declared;     // "25 May 2011"
+    std::string lastContact;  // "22 March 2010"
+};
+std::optional<MissionEnd> missionEnd(std::string_view rover);
+
 // Local true solar time at the site (hours, 0 … 24).
 double localTrueSolarTime(const RoverSite& site, double instant);
 

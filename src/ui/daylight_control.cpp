@@ -1,5 +1,6 @@
 #include "ui/daylight_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QEvent>
@@ -59,6 +60,14 @@ DaylightControl::DaylightControl(DaylightClock& clock, QWidget* parent) : QFrame
     laterSol_ = stepButton(QStringLiteral("+1 sol"), tr("One Sol Later"), this);
     subsolar_ = new QLabel(this);
     subsolar_->setFont(platform::ui::font(platform::ui::TextStyle::subheadline));
+    // The box never changes size with what it says: the caption and the Sun's position take the
+    // width of their widest text, so the buttons stay where the pointer is.
+    const QFontMetrics captionMetrics = caption_->fontMetrics();
+    caption_->setFixedWidth(std::max(captionMetrics.horizontalAdvance(tr("Now")),
+                                     captionMetrics.horizontalAdvance(tr("Daylight at"))));
+    const QFontMetrics subsolarMetrics = subsolar_->fontMetrics();
+    subsolar_->setMinimumWidth(std::max(subsolarMetrics.horizontalAdvance(subsolarText(-88.88, 0.01)),
+                                        subsolarMetrics.horizontalAdvance(subsolarText(88.88, 0.01))));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
@@ -149,7 +158,6 @@ void DaylightControl::refresh()
     caption_->setText(clock_.followsNow() ? tr("Now") : tr("Daylight at"));
     const marstime::SunPosition& sun = clock_.sun();
     subsolar_->setText(subsolarText(sun.declination, sun.subsolarLongitudeWest));
-    adjustSize();
     place();
 }
 
@@ -165,6 +173,8 @@ void DaylightControl::applyTypedInstant()
     field_->setToolTip(tr("An instant in UTC, such as 2026-12-14 05:30; press Enter"));
     clock_.setInstant(*typed);
     field_->setText(instantText(clock_.instant()));
+    // Done with typing: the keys go back to the globe (and the window's shortcuts with them).
+    if (parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 void DaylightControl::place()

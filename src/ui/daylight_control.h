@@ -1,8 +1,9 @@
 #pragma once
 // The globe's time control while daylight is on: a small panel in the corner of the globe
 // that shows the instant the daylight is for (UTC) and the point the Sun stands over, takes a
-// typed UTC instant ("2026-12-14 05:30", Enter to apply), steps by one sol or one Mars hour
-// either way, and returns to now. It also runs its clock's minute timer while it is shown in a
+// typed UTC instant ("2026-12-14 05:30"; Enter applies it and hands the keys back to the globe),
+// steps by one sol or one Mars hour either way, and returns to now. Its size never changes with
+// what it says, so its buttons stay under the pointer. It also runs its clock's minute timer while it is shown in a
 // window in use (scene phase active), and only then.
 //
 // It places itself at the bottom-right corner of its parent, the globe (the map's legend is at

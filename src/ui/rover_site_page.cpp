@@ -39,6 +39,7 @@ RoverSitePage::RoverSitePage(QWidget* parent) : QWidget(parent)
     siteName_->setFont(platform::ui::font(platform::ui::TextStyle::body, font(), true));
     landing_ = line(this, layout);
     position_ = line(this, layout);
+    missionEnd_ = line(this, layout);
     clock_ = line(this, layout);
     daylight_ = line(this, layout);
     for (QLabel* secondary : {landing_, position_}) {
@@ -57,7 +58,7 @@ void RoverSitePage::setSite(const std::optional<RoverSite>& site)
 {
     site_ = site;
     if (!site_) {
-        for (QLabel* label : {rover_, siteName_, landing_, position_, clock_, daylight_}) label->clear();
+        for (QLabel* label : {rover_, siteName_, landing_, position_, missionEnd_, clock_, daylight_}) label->clear();
         return;
     }
     rover_->setText(QString::fromStdString(site_->rover));
@@ -65,6 +66,14 @@ void RoverSitePage::setSite(const std::optional<RoverSite>& site)
     const QDateTime landed = QDateTime::fromSecsSinceEpoch(qint64(site_->landingInstant), Qt::UTC);
     landing_->setText(tr("Landed %1 UTC").arg(landed.toString(QStringLiteral("d MMMM yyyy, HH:mm"))));
     position_->setText(QString::fromStdString(globe::positionText(site_->latitudeDeg, site_->eastLongitudeDeg)));
+    if (const std::optional<globe::MissionEnd> end = globe::missionEnd(site_->rover)) {
+        missionEnd_->setText(tr("Mission ended %1 (last contact %2).")
+                                 .arg(QString::fromStdString(end->declared), QString::fromStdString(end->lastContact)));
+        missionEnd_->show();
+    } else {
+        missionEnd_->clear();
+        missionEnd_->hide();
+    }
     showClockAt(nowInstant());
 }
 
@@ -72,7 +81,8 @@ void RoverSitePage::showClockAt(double instant)
 {
     if (!site_) return;
     if (const auto label = globe::roverSolLabel(site_->rover, instant)) {
-        clock_->setText(tr("Today: Sol %1, %2 local time")
+        // The count runs from landing, also for a rover whose mission has ended.
+        clock_->setText(tr("Today: Sol %1 since landing, %2 local time")
                             .arg(QString::fromStdString(label->sol), QString::fromStdString(label->time)));
     } else {
         clock_->clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The inspector's page for a rover landing site: the rover, the site's name, the landing date,
-// the position, the rover's sol and local time now and whether the Sun is up there now. The
-// clock lines follow the time while the page is shown (once a minute).
+// the position, the mission's end for a rover no longer at work, the rover's sol (counted from
+// landing) and local time now and whether the Sun is up there now. The clock lines follow the
+// time while the page is shown (once a minute).
 
 #include <optional>
 
@@ -30,6 +31,7 @@ public:
     QLabel* siteName() const { return siteName_; }
     QLabel* landing() const { return landing_; }
     QLabel* position() const { return position_; }
+    QLabel* missionEnd() const { return missionEnd_; }  // empty while the mission goes on
     QLabel* clock() const { return clock_; }
     QLabel* daylight() const { return daylight_; }
 
@@ -43,6 +45,7 @@ private:
     QLabel* siteName_;
     QLabel* landing_;
     QLabel* position_;
+    QLabel* missionEnd_;
     QLabel* clock_;
     QLabel* daylight_;
     QTimer* minute_;

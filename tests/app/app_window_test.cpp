@@ -159,31 +159,52 @@ TEST_F(AppWindowTest, TwoWindowsKeepTheirOwnStateAndTheMenuActsOnTheActiveOne)
     EXPECT_EQ(item(window_, id::toggleInfo).title, "Hide Info");
 }
 
-TEST_F(AppWindowTest, WithNoAreoluxWindowActiveOnlyPreferencesAndTheAppItemsAreOffered)
+TEST_F(AppWindowTest, WithNoAreoluxWindowActiveTheMenusStayAndOnlyTheAppItemsAreEnabled)
 {
+    const auto menuTitles = [&] {
+        QStringList menus;
+        for (QAction* top : window_->menuBar()->actions()) {
+            if (top->isVisible()) menus << top->text();
+        }
+        return menus;
+    };
+    const auto everyItem = [&] {
+        QStringList titles;
+        for (QAction* top : window_->menuBar()->actions()) {
+            for (QAction* a : top->menu()->actions()) {
+                if (a->isVisible() && !a->isSeparator()) titles << a->text().trimmed();
+            }
+        }
+        return titles;
+    };
+    const QStringList itemsWhileActive = everyItem();
+
     ui::SettingsWindow* settings = fixture_.app().openSettings();
     ASSERT_TRUE(QTest::qWaitForWindowActive(settings, 5000));
     settle();
     EXPECT_EQ(fixture_.app().focusedSceneData().value(), nullptr);
-    for (const char* hidden : {id::nextCategory, id::nextMap, id::zoomIn, id::zoomOut, id::toggleLabels, id::toggleInfo,
-                               id::toggleRoverSites, id::phobos, id::deimos}) {
-        EXPECT_FALSE(item(window_, hidden).visible) << hidden;
+    // A window's menus do not change with focus: every item stays, those that act on a window
+    // are disabled.
+    EXPECT_EQ(menuTitles(), (QStringList{"&File", "&Edit", "&View"}));
+    EXPECT_EQ(everyItem(), itemsWhileActive);
+    for (const char* disabled : {id::closeWindow, id::exportImage, id::nextCategory, id::nextMap, id::findPlace,
+                                 id::goToPosition, id::toggleSidebar, id::zoomIn, id::zoomOut, id::defaultDistance,
+                                 id::toggleLabels,
+                                 id::toggleInfo, id::toggleRoverSites, id::toggleDaylight, id::phobos, id::deimos}) {
+        const MenuItem shown = item(window_, disabled);
+        EXPECT_TRUE(shown.visible) << disabled;
+        EXPECT_FALSE(shown.enabled) << disabled;
     }
-    const MenuItem preferences = item(window_, id::preferences);
-    EXPECT_TRUE(preferences.visible && preferences.enabled);
-    EXPECT_EQ(preferences.title, "Preferences...");
-    EXPECT_FALSE(item(window_, id::closeWindow).enabled);
-    EXPECT_FALSE(item(window_, id::toggleSidebar).enabled);
-    // The Edit menu has nothing left and leaves the bar; File and View stay.
-    QStringList menus;
-    for (QAction* top : window_->menuBar()->actions()) {
-        if (top->isVisible()) menus << top->text();
+    for (const char* enabled : {id::newWindow, id::preferences, id::about, id::quit}) {
+        const MenuItem shown = item(window_, enabled);
+        EXPECT_TRUE(shown.visible && shown.enabled) << enabled;
     }
-    EXPECT_EQ(menus, (QStringList{"&File", "&View"}));
+    EXPECT_EQ(item(window_, id::preferences).title, "Preferences...");
 
     ASSERT_TRUE(activate(fixture_.app(), window_));
-    EXPECT_TRUE(item(window_, id::nextCategory).visible);
-    EXPECT_TRUE(item(window_, id::zoomIn).visible);
+    EXPECT_EQ(menuTitles(), (QStringList{"&File", "&Edit", "&View"}));
+    EXPECT_TRUE(item(window_, id::nextCategory).enabled);
+    EXPECT_TRUE(item(window_, id::zoomIn).enabled);
 }
 
 TEST_F(AppWindowTest, TheStandardEditItemsAreAbsent)
@@ -201,7 +222,7 @@ TEST_F(AppWindowTest, TheStandardEditItemsAreAbsent)
     }
     EXPECT_EQ(titles, (QStringList{"&File", "New Window", "Close Window", "Export Image…", "Preferences...",
                                    "About Areolux", "Quit", "&Edit", "Next Category", "Next Map", "Find Place…",
-                                   "Go to Position…", "&View", "Hide Sidebar", "Zoom In", "Zoom Out", "Show Labels",
+                                   "Go to Position…", "&View", "Hide Sidebar", "Category", "Map", "Zoom In", "Zoom Out", "Default Distance", "Show Labels",
                                    "Show Info", "Show Rover Sites", "Show Daylight", "Phobos 1:1000", "Deimos 1:1000"}));
 }
 
@@ -350,6 +371,61 @@ TEST_F(AppWindowTest, TheSidebarMenuChoosesByMouse)
         menu.close();
     });
     EXPECT_TRUE(checkedWhenOpen);
+}
+
+TEST_F(AppWindowTest, ViewCategoryAndMapChooseAsTheSidebarDoesAndLeaveTheStepCountersAlone)
+{
+    struct Case {
+        const char* menu;
+        QStringList offered;
+        const char* chosen;
+        std::function<int()> shown;
+        int position;
+    };
+    const Case cases[] = {
+        {"viewCategory", {"Craters", "Valleys", "Mountains", "Plains", "Chaos"}, "Mountains",
+         [&] { return coordinator().categorySelection(); }, 2},
+        {"viewMap", {"Elevation", "Plain"}, "Plain", [&] { return coordinator().selectedMap(); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto* menu = window_->findChild<QMenu*>(c.menu);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->menuAction()->isEnabled());
+        QStringList offered;
+        QAction* target = nullptr;
+        for (QAction* a : menu->actions()) {
+            offered << a->text();
+            if (a->text() == c.chosen) target = a;
+        }
+        EXPECT_EQ(offered, c.offered);
+        ASSERT_NE(target, nullptr);
+        menu->popup(window_->mapToGlobal(QPoint(40, 40)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, 5000));
+        EXPECT_TRUE(menu->actions().front()->isChecked()) << "the window's choice is checked";
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(target).center());
+        settle();
+        EXPECT_EQ(c.shown(), c.position);
+        ASSERT_TRUE(activate(fixture_.app(), window_));
+    }
+    EXPECT_EQ(content().sidebarTitle(), "MONTES");
+    // The step counters did not move: Next Category and Next Map go on from where they were.
+    EXPECT_EQ(fixture_.app().commands().selectedCategory(), 0);
+    EXPECT_EQ(fixture_.app().commands().selectedMap(), 0);
+    type(Qt::Key_C, ctrlShift);
+    EXPECT_EQ(coordinator().categorySelection(), 1);
+    type(Qt::Key_M, ctrlShift);
+    EXPECT_EQ(coordinator().selectedMap(), 1);
+
+    // Without an Areolux window active the submenus are disabled, not gone.
+    ui::SettingsWindow* settings = fixture_.app().openSettings();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings, 5000));
+    settle();
+    for (const char* name : {"viewCategory", "viewMap"}) {
+        QMenu* menu = window_->findChild<QMenu*>(name);
+        EXPECT_TRUE(menu->menuAction()->isVisible()) << name;
+        EXPECT_FALSE(menu->menuAction()->isEnabled()) << name;
+    }
 }
 
 // --- Selection in the list and on the globe ---
@@ -635,6 +711,13 @@ TEST_F(AppWindowTest, EveryShortcutTypedChangesWhatItShould)
         {"zoom in, + form", Qt::Key_Plus, ctrlShift, [&] { return coordinator().cameraParameters().orbit == orbit - 2; }},
         {"zoom out, - form", Qt::Key_Minus, ctrlShift, [&] { return coordinator().cameraParameters().orbit == orbit - 1; }},
         {"zoom out, _ form", Qt::Key_Underscore, ctrlShift, [&] { return coordinator().cameraParameters().orbit == orbit; }},
+        // The desktop's own zoom keys beside them.
+        {"zoom in, Ctrl++", Qt::Key_Plus, Qt::ControlModifier, [&] { return coordinator().cameraParameters().orbit == orbit - 1; }},
+        {"zoom in, Ctrl+=", Qt::Key_Equal, Qt::ControlModifier, [&] { return coordinator().cameraParameters().orbit == orbit - 2; }},
+        {"zoom out, Ctrl+-", Qt::Key_Minus, Qt::ControlModifier, [&] { return coordinator().cameraParameters().orbit == orbit - 1; }},
+        {"zoom in again", Qt::Key_Plus, Qt::ControlModifier, [&] { return coordinator().cameraParameters().orbit == orbit - 2; }},
+        {"default distance, Ctrl+0", Qt::Key_0, Qt::ControlModifier,
+         [&] { return coordinator().cameraParameters().orbit == coordinator().cameraDefaultZ(); }},
         {"labels", Qt::Key_L, ctrlShift, [&] { return coordinator().sceneSelectedTag(); }},
         {"info", Qt::Key_I, ctrlShift, [&] { return c.inspectorOpened(); }},
         {"next category", Qt::Key_C, ctrlShift, [&] { return coordinator().categorySelection() == 1; }},
@@ -656,11 +739,15 @@ TEST_F(AppWindowTest, EveryShortcutTypedChangesWhatItShould)
     type(Qt::Key_F9);
     EXPECT_TRUE(c.sidebarShown());
 
-    // Preferences: the Settings window.
-    type(Qt::Key_Comma, Qt::ControlModifier | Qt::AltModifier);
-    ASSERT_NE(fixture_.app().settingsWindow(), nullptr);
-    EXPECT_TRUE(fixture_.app().settingsWindow()->isVisible());
-    fixture_.app().settingsWindow()->close();
+    // Preferences, by the two keys: the Settings window.
+    for (const Qt::KeyboardModifiers modifiers : {Qt::ControlModifier | Qt::AltModifier, Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        ASSERT_TRUE(activate(fixture_.app(), window_));
+        type(Qt::Key_Comma, modifiers);
+        ASSERT_NE(fixture_.app().settingsWindow(), nullptr);
+        EXPECT_TRUE(fixture_.app().settingsWindow()->isVisible());
+        EXPECT_EQ(fixture_.app().settingsWindow()->windowTitle(), QString::fromUtf8("Settings — Areolux"));
+        fixture_.app().settingsWindow()->close();
+    }
 
     // New Window, then Close Window on it.
     ASSERT_TRUE(activate(fixture_.app(), window_));
@@ -752,8 +839,10 @@ TEST_F(AppWindowTest, TheSettingsWindowListsSourcesRendererAndEveryShortcut)
         return QString();
     };
     EXPECT_EQ(keysOf(id::nextCategory), "Ctrl+Shift+C");
-    EXPECT_EQ(keysOf(id::zoomIn), "Ctrl+Shift+=  or  Ctrl+Shift++");
-    EXPECT_EQ(keysOf(id::preferences), "Ctrl+Alt+,");
+    EXPECT_EQ(keysOf(id::zoomIn), "Ctrl+Shift+=  or  Ctrl+Shift++  or  Ctrl++  or  Ctrl+=");
+    EXPECT_EQ(keysOf(id::zoomOut), "Ctrl+Shift+-  or  Ctrl+Shift+_  or  Ctrl+-");
+    EXPECT_EQ(keysOf(id::defaultDistance), "Ctrl+0");
+    EXPECT_EQ(keysOf(id::preferences), "Ctrl+Alt+,  or  Ctrl+,");
     settings->close();
 }
 

@@ -16,11 +16,13 @@
 #include "app/content_view.h"
 #include "ui/daylight_clock.h"
 #include "ui/daylight_control.h"
+#include "app/globe_image_export.h"
 #include "app/main_commands.h"
 #include "view_test_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -306,6 +309,105 @@ TEST_F(DaylightWindowTest, TheTimeControlStepsTakesTypedUtcAndReturnsToNow)
         content().setDaylightShown(false);
     }
     viewtest::applyTheme(viewtest::Theme::light);
+}
+
+TEST_F(DaylightWindowTest, SixClicksOnOneHourLaterAtOneSpotStepSixHoursAndTheBoxKeepsItsPlace)
+{
+    content().setDaylightShown(true);
+    ui::DaylightClock& clock = *content().daylightClock();
+    ui::DaylightControl& control = *content().daylightControl();
+    ASSERT_TRUE(clock.followsNow());
+    QWidget& globe = *control.parentWidget();
+    const QRect box = control.geometry();
+    // The pointer stays where "+1 h" was before the first click; each click goes to whatever
+    // lies under it then, as a real pointer's would.
+    const QPoint spot = control.laterHourButton().mapTo(&globe, control.laterHourButton().rect().center());
+    const double start = clock.instant();
+    for (int click = 0; click < 6; ++click) {
+        QWidget* under = globe.childAt(spot);
+        ASSERT_EQ(under, &control.laterHourButton()) << "click " << click;
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&globe, spot));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(control.geometry(), box) << "click " << click;
+    }
+    // The first click leaves now, which may have moved on by a minute tick since `start`.
+    EXPECT_NEAR(clock.instant() - start, 6 * ui::DaylightClock::marsHourSeconds, 61);
+    EXPECT_FALSE(clock.followsNow());
+
+    // Typed instants anywhere on Mars's year and back to now: the box stays put.
+    for (const char* typed : {"2024-01-01 00:00", "2025-06-30 12:34", "1999-12-31 23:59"}) {
+        control.instantField().setFocus();
+        control.instantField().selectAll();
+        QTest::keyClicks(&control.instantField(), QString::fromUtf8(typed));
+        QTest::keyClick(&control.instantField(), Qt::Key_Return);
+        EXPECT_EQ(control.geometry(), box) << typed;
+    }
+    QTest::mouseClick(&control.nowButton(), Qt::LeftButton);
+    EXPECT_TRUE(clock.followsNow());
+    EXPECT_EQ(control.geometry(), box);
+}
+
+TEST_F(DaylightWindowTest, AfterEnterTheGlobeHasTheKeysAndWindowKeysWorkFromTheField)
+{
+    content().setDaylightShown(true);
+    ui::DaylightControl& control = *content().daylightControl();
+    QLineEdit& field = control.instantField();
+    const auto typeInField = [&](const char* text) {
+        field.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field.hasFocus(); }, 2000));
+        field.selectAll();
+        QTest::keyClicks(&field, QString::fromUtf8(text));
+    };
+
+    // A time, Enter: the globe has the keyboard again, and Ctrl+E asks for the picture's size.
+    typeInField("2024-01-01 00:00");
+    type(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(marsView().hasFocus());
+    ui::GlobeImageExport& exporter = window_->imageExport();
+    type(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(viewtest::waitUntil([&] { return exporter.sizeDialog() && exporter.sizeDialog()->isVisible(); }, 30000));
+    exporter.sizeDialog()->reject();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_, 5000));
+
+    // From inside the field, before Enter, the window's keys act on the window; the field keeps
+    // what it edits with.
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> done;
+    };
+    const bool labels = coordinator().sceneSelectedTag();
+    const int category = content().sceneData().selectedCategory;
+    const Case cases[] = {
+        {"Ctrl+Shift+L toggles the labels", Qt::Key_L, ctrlShift,
+         [&] { return coordinator().sceneSelectedTag() != labels; }},
+        {"Ctrl+Shift+C steps the category", Qt::Key_C, ctrlShift,
+         [&] { return content().sceneData().selectedCategory != category; }},
+        {"F9 hides the sidebar", Qt::Key_F9, Qt::NoModifier, [&] { return !content().sidebarShown(); }},
+        {"Ctrl+E asks for the picture's size", Qt::Key_E, Qt::ControlModifier,
+         [&] { return exporter.sizeDialog() && exporter.sizeDialog()->isVisible(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        typeInField("2030-01");
+        QTest::keyClick(&field, c.key, c.modifiers);
+        EXPECT_TRUE(viewtest::waitUntil(c.done, 30000));
+        EXPECT_EQ(field.text(), "2030-01");  // the key did not edit the field
+    }
+    exporter.sizeDialog()->reject();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_, 5000));
+
+    // The field's own keys stay its own: "+" is typed, not a zoom; Ctrl+A selects the text.
+    const float orbit = coordinator().cameraParameters().orbit;
+    typeInField("2030");
+    QTest::keyClick(&field, Qt::Key_Plus);
+    EXPECT_EQ(field.text(), "2030+");
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field.selectedText(), "2030+");
+    EXPECT_FLOAT_EQ(coordinator().cameraParameters().orbit, orbit);
 }
 
 }  // namespace

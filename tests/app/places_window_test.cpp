@@ -15,6 +15,7 @@
 #include "app/globe_image_export.h"
 #include "app/go_to_position_dialog.h"
 #include "app/landmark_list_view.h"
+#include "app/surface_readout_line.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -186,11 +187,12 @@ TEST_F(PlacesWindowTest, GoToTurnsToAPositionOrTheBestMatchingNameAndRefusesWhat
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 5000));
     ASSERT_TRUE(viewtest::waitUntil([&] { return QApplication::focusWidget() == &dialog->positionField(); }, 5000));
     EXPECT_FALSE(dialog->positionField().text().isEmpty()) << "it starts at the centre of the view";
-    QTest::keyClicks(&dialog->positionField(), "Gale crater");
+    QTest::keyClicks(&dialog->positionField(), "zzyzx qq");
     type(Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->message().isVisible());
     EXPECT_TRUE(dialog->message().text().contains("4.59S, 137.44E")) << dialog->message().text().toStdString();
+    EXPECT_TRUE(dialog->message().text().contains("landmark or rover site")) << dialog->message().text().toStdString();
     EXPECT_TRUE(std::filesystem::exists(viewtest::savePicture(*dialog, "go-to-position-refused")));
     type(Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&dialog->positionField(), "4.59S, 137.44E");
@@ -200,6 +202,27 @@ TEST_F(PlacesWindowTest, GoToTurnsToAPositionOrTheBestMatchingNameAndRefusesWhat
     target = coordinator().target();
     EXPECT_NEAR(target.endTheta, 137.44 + 90, 0.05);
     EXPECT_NEAR(target.endPhi, -4.59, 0.05);
+
+    // Names too, as every typed position takes them: the landmark Find ranks first (typos and case
+    // forgiven; the rover sites go through the same lookup, which has its own tests).
+    struct Named {
+        const char* typed;
+        double latitude, eastLongitude;
+    };
+    for (const Named& named : {Named{"gale", -5.4, 137.8}, Named{"Olympas Mons", 18.6, 226.2}}) {
+        SCOPED_TRACE(named.typed);
+        ASSERT_TRUE(activate(fixture_.app(), window_));
+        type(Qt::Key_G, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 5000));
+        ASSERT_TRUE(viewtest::waitUntil([&] { return QApplication::focusWidget() == &dialog->positionField(); }, 5000));
+        type(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&dialog->positionField(), QString::fromUtf8(named.typed));
+        type(Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << dialog->message().text().toStdString();
+        target = coordinator().target();
+        EXPECT_NEAR(std::remainder(target.endTheta - (named.eastLongitude + 90), 360), 0, 0.01);
+        EXPECT_NEAR(target.endPhi, named.latitude, 0.01);
+    }
 }
 
 TEST(AreoluxGoTo, AnUnknownPlaceStartsNormallyAndSaysSoOnOneLine)
@@ -350,6 +373,7 @@ TEST_F(PlacesWindowTest, AnExportedPictureFramesTheGlobeAsTheWindowDoes)
     type(Qt::Key_Return);
     ASSERT_TRUE(viewtest::waitUntil([&] { return exporter.fileDialog() && exporter.fileDialog()->isVisible(); }, 30000));
     ASSERT_TRUE(QTest::qWaitForWindowActive(exporter.fileDialog(), 30000));
+    EXPECT_EQ(exporter.fileDialog()->directory().absolutePath(), QDir(ui::GlobeImageExport::startFolder()).absolutePath());
     auto* name = exporter.fileDialog()->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     name->setFocus();
@@ -359,6 +383,8 @@ TEST_F(PlacesWindowTest, AnExportedPictureFramesTheGlobeAsTheWindowDoes)
     ASSERT_TRUE(viewtest::waitUntil([&] { return finished.count() == 1; }, 120000));
     EXPECT_EQ(finished.front().at(1).toString(), "");
     EXPECT_EQ(finished.front().at(0).toString().toStdString(), file.string());
+    // The status line says where it went.
+    EXPECT_EQ(content().surfaceReadoutLine().text().toStdString(), "Picture saved to " + file.string());
 
     const QImage exported = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(exported.size(), QSize(4000, 2500));
@@ -401,6 +427,21 @@ TEST_F(PlacesWindowTest, AnExportThatCannotBeWrittenSaysWhyAndLeavesNothing)
     const std::filesystem::path jpeg = pictures / "export-window-size.jpg";
     EXPECT_EQ(exporter.write(exporter.windowPixels(), QString::fromStdString(jpeg.string())), "");
     EXPECT_EQ(QImage(QString::fromStdString(jpeg.string())).size(), exporter.windowPixels());
+}
+
+TEST(GlobeImageExportFolder, StartsInPicturesAndInHomeOnlyWhenThereIsNoPicturesFolder)
+{
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir user;
+    qputenv("HOME", user.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");  // no user-dirs.dirs: Pictures is $HOME/Pictures
+    const QString withoutPictures = ui::GlobeImageExport::startFolder();
+    QDir(user.path()).mkdir(QStringLiteral("Pictures"));
+    const QString withPictures = ui::GlobeImageExport::startFolder();
+    qputenv("HOME", home);
+    if (!config.isNull()) qputenv("XDG_CONFIG_HOME", config);
+    EXPECT_EQ(withoutPictures, user.path());
+    EXPECT_EQ(withPictures, QDir(user.path()).filePath(QStringLiteral("Pictures")));
 }
 
 }  // namespace

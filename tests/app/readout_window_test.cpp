@@ -16,6 +16,8 @@
 #include "app/content_view.h"
 #include "ui/inspector_view.h"
 #include "ui/inspector_view_popover.h"
+#include "app/find_place_window.h"
+#include "app/landmark_list_view.h"
 #include "app/main_commands.h"
 #include "ui/rover_site_page.h"
 #include "app/surface_readout_line.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -180,6 +183,21 @@ TEST_P(ReadoutWindow, RoverSitesShowTheirSolAndOpenInTheInspector)
     const auto curiosity = std::find_if(sites.begin(), sites.end(), [](const RoverSite& s) { return s.rover == "Curiosity"; });
     ASSERT_NE(curiosity, sites.end());
     const long position = long(curiosity - sites.begin());
+
+    // Pangboche chosen in the list names the window.
+    ui::LandmarkListView& list = content->landmarkList();
+    const std::vector<MarsLandmark>& listed = content->currentLandmarks();
+    const auto pangboche = std::find_if(listed.begin(), listed.end(),
+                                        [](const MarsLandmark& l) { return l._feature() == "Pangboche"; });
+    ASSERT_NE(pangboche, listed.end());
+    const QModelIndex row = list.model()->index(int(pangboche - listed.begin()), 0);
+    list.scrollTo(row);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualRect(row).center());
+    ASSERT_TRUE(viewtest::waitUntil([&] { return content->selection() && content->selection()->_feature() == "Pangboche"; }, 5000));
+    QLabel& header = content->detailsSceneView().titleLabel();
+    EXPECT_EQ(header.text(), "Pangboche");
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Pangboche — Areolux"));
+    waitUntilDrawn();  // the turn to Pangboche has ended
     look(curiosity->latitudeDeg, curiosity->eastLongitudeDeg, 14);
     const scene::Vector3 marker =
         mars->sceneView().renderer().projectPoint(coordinator->scene()->roverMarkers[std::size_t(position)]->worldPosition());
@@ -196,10 +214,13 @@ TEST_P(ReadoutWindow, RoverSitesShowTheirSolAndOpenInTheInspector)
     waitUntilDrawn();
     window->grab().save(picturePath(QStringLiteral("rover-hover-%1.png").arg(themeName())));
 
-    // A click shows the mission in the inspector beside the globe.
+    // A click on the diamond shows the mission in the inspector beside the globe, and the title
+    // bar and the window say the same.
     viewtest::mouseClick(*mars, at);
     ASSERT_TRUE(viewtest::waitUntil([&] { return coordinator->selectedRoverSite().has_value(); }, 5000));
     EXPECT_EQ(coordinator->selectedRoverSite()->rover, "Curiosity");
+    EXPECT_EQ(header.text(), "Curiosity");
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Curiosity — Areolux"));
     ASSERT_TRUE(viewtest::waitUntil([&] { return content->inspectorOpened(); }, 5000));
     ui::RoverSitePage* page = content->detailsSceneView().inspectorView().roverSitePage();
     ASSERT_TRUE(viewtest::waitUntil([&] { return page->isVisible(); }, 5000));
@@ -212,9 +233,10 @@ TEST_P(ReadoutWindow, RoverSitesShowTheirSolAndOpenInTheInspector)
     waitUntilDrawn();
     window->grab().save(picturePath(QStringLiteral("rover-inspector-%1.png").arg(themeName())));
 
-    // A landmark chosen in the list takes the inspector back.
+    // A landmark chosen in the list takes the inspector and the title back.
     content->setSelection(content->currentLandmarks().front());
     EXPECT_FALSE(coordinator->selectedRoverSite());
+    EXPECT_EQ(header.text(), QString::fromStdString(*content->currentLandmarks().front()._feature()));
     EXPECT_TRUE(viewtest::waitUntil([&] { return !page->isVisible(); }, 5000));
     content->setSelection(std::nullopt);
 
@@ -224,6 +246,28 @@ TEST_P(ReadoutWindow, RoverSitesShowTheirSolAndOpenInTheInspector)
     EXPECT_TRUE(coordinator->scene()->roverMarkers.empty());
     EXPECT_FALSE(coordinator->selectedRoverSite());
     EXPECT_FALSE(item->isChecked());
+
+    // Find takes rovers and their sites by name: the sites come on, the mission is selected.
+    for (const char* typed : {"curiosity", "bradbury"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        ui::FindPlaceWindow* find = window->findChild<ui::FindPlaceWindow*>();
+        ASSERT_NE(find, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(find, 5000));
+        QTest::keyClick(&find->searchField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&find->searchField(), QString::fromUtf8(typed));
+        ASSERT_FALSE(find->siteResults().empty());
+        EXPECT_EQ(find->siteResults().front().rover, "Curiosity");
+        QTest::keyClick(&find->searchField(), Qt::Key_Return);
+        EXPECT_TRUE(coordinator->showsRoverSites());
+        ASSERT_TRUE(coordinator->selectedRoverSite().has_value());
+        EXPECT_EQ(coordinator->selectedRoverSite()->rover, "Curiosity");
+        EXPECT_EQ(header.text(), "Curiosity");
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 5000));
+        QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);  // off again
+        EXPECT_FALSE(coordinator->showsRoverSites());
+    }
 
     // On a compact window the mission shows in the inspector sheet.
     content->setInspectorOpened(false);

@@ -159,6 +159,10 @@ TEST(ShippedCatalogueSearch, WhatUsersTypeFindsWhatTheyMean) {
         {"schiaparely", "Schiaparelli"},
         {"lovell", "Lowell"},
         {"mari", "Mari"},
+        {"gale crater", "Gale"},                      // the name and what it is
+        {"Gale Crater", "Gale"},
+        {"jezero crater", "Jezero"},
+        {"gale cra", "Gale"},
     };
     for (const Case& c : cases) {
         const std::optional<LandmarkSearchResult> best = shippedIndex().bestMatch(c.typed);

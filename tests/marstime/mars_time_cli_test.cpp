@@ -121,7 +121,8 @@ TEST(MarsTimeCli, ShowsTheRoversAndCoordinatedMarsTime) {
               "Opportunity   sol 7087  13:12\n"
               "Curiosity     sol 4053  23:23\n"
               "Perseverance  sol 1018  19:23\n"
-              "MTC           14:14:03  (MSD 53322.59309)\n");
+              "MTC           14:14:03  (MSD 53322.59309)\n"
+              "Ls            173.57°  (areocentric solar longitude, 0–360)\n");
     const Result jezero = runCli({"--at", "2021-02-18T20:54:52Z", "--west-longitude", "282.5674"});
     EXPECT_NE(jezero.out.find("Perseverance  sol 000  16:04\n"), std::string::npos);
     EXPECT_NE(jezero.out.find("LMST          16:04:07  (282.5674° W)\n"), std::string::npos);
@@ -150,7 +151,9 @@ TEST(MarsTimeCli, JsonCarriesEveryFieldAtFullPrecisionAndTheLabels) {
     EXPECT_NEAR(document["solarDeclination"].get<double>(), 2.7599451074203323, 1e-9);
     EXPECT_NEAR(document["heliocentricDistance"].get<double>(), 1.4806849051673214, 1e-12);
     EXPECT_FALSE(document.contains("solarElevation"));  // only for a place
-    for (const char* key : {"subsolarLongitudeWest", "solarDeclination", "heliocentricDistance"}) document.erase(key);
+    // Beside the record's unreduced Ls, the season's angle a person reads.
+    EXPECT_DOUBLE_EQ(document["lsReduced"].get<double>(), 4853.5706445282303 - 13 * 360);
+    for (const char* key : {"lsReduced", "subsolarLongitudeWest", "solarDeclination", "heliocentricDistance"}) document.erase(key);
     EXPECT_EQ(document, expected);
     // The same instant as seconds since 1970, at 45 degrees east.
     const Result east = runCli({"--at", "@1704067200", "--west-longitude", "-45", "--json"}, 0);

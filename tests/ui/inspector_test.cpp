@@ -22,6 +22,7 @@
 #include "ui/inspector_view.h"
 #include "ui/inspector_view_popover.h"
 #include "ui/landmark_picture.h"
+#include "ui/rover_site_page.h"
 #include "view_test_support.h"
 
 namespace ui {
@@ -275,6 +276,35 @@ TEST_F(InspectorTest, PicturesAreAskedInDevicePixels)
     // The 640 × 320 picture reduced to fill 250 × 120 points at the screen's ratio.
     EXPECT_EQ(view.picture()->shownImage().width(), qRound(250 * ratio)) << "ratio " << ratio;
     viewtest::savePicture(view, ratio > 1 ? "inspector-side-hidpi" : "inspector-side");
+}
+
+TEST(RoverSitePageText, EndedMissionsSayWhenAndTheSolCountsFromLanding)
+{
+    struct Case {
+        const char* rover;
+        double landing;        // seconds since 1970
+        const char* missionEnd;  // empty: still at work
+    };
+    const Case cases[] = {
+        {"Spirit", 1073194500, "Mission ended 25 May 2011 (last contact 22 March 2010)."},
+        {"Opportunity", 1075007100, "Mission ended 13 February 2019 (last contact 10 June 2018)."},
+        {"Curiosity", 1344230277, ""},
+        {"Perseverance", 1613681700, ""},
+    };
+    RoverSitePage page;
+    page.resize(300, 400);
+    page.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rover);
+        page.setSite(RoverSite{c.rover, "Some Landing", -4.5, 137.4, "", c.landing, ""});
+        page.showClockAt(1765000000);  // December 2025
+        EXPECT_EQ(page.missionEnd()->text(), QString::fromUtf8(c.missionEnd));
+        EXPECT_EQ(page.missionEnd()->isVisible(), *c.missionEnd != 0);
+        EXPECT_TRUE(page.clock()->text().startsWith("Today: Sol ")) << page.clock()->text().toStdString();
+        EXPECT_TRUE(page.clock()->text().contains(" since landing, ")) << page.clock()->text().toStdString();
+    }
+    page.setSite(std::nullopt);
+    EXPECT_TRUE(page.missionEnd()->text().isEmpty());
 }
 
 }  // namespace

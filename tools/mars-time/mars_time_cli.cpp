@@ -140,6 +140,9 @@ void printMarsTime(std::FILE* out, double date, const std::optional<double>& wes
     const SolLabel opportunity = opportunityLabel(date);
     const SolLabel curiosity = curiosityLabel(date);
     const SolLabel perseverance = perseveranceLabel(date);
+    // The record keeps Ls unreduced (it grows by 360° a Mars year); a person reads the season.
+    double lsReduced = std::fmod(t.ls, 360.0);
+    if (lsReduced < 0) lsReduced += 360;
     if (json) {
         nlohmann::ordered_json document = {
             {"jdut", t.jdut},
@@ -151,6 +154,7 @@ void printMarsTime(std::FILE* out, double date, const std::optional<double>& wes
             {"pbs", t.pbs},
             {"v_M_diff", t.v_M_diff},
             {"ls", t.ls},
+            {"lsReduced", lsReduced},
             {"eot", t.eot},
             {"msd", t.msd},
             {"mtc", t.mtc},
@@ -175,6 +179,7 @@ void printMarsTime(std::FILE* out, double date, const std::optional<double>& wes
     fmt::print(out, "Curiosity     sol {}  {}\n", curiosity.sol, curiosity.time);
     fmt::print(out, "Perseverance  sol {}  {}\n", perseverance.sol, perseverance.time);
     fmt::print(out, "MTC           {}  (MSD {:.5f})\n", clockText(t.mtc), t.msd);
+    fmt::print(out, "Ls            {:.2f}°  (areocentric solar longitude, 0–360)\n", lsReduced);
     if (westLongitude) {
         fmt::print(out, "LMST          {}  ({}° W)\n", clockText(t.lmst), *westLongitude);
         fmt::print(out, "LTST          {}  ({}° W)\n", clockText(t.ltst), *westLongitude);
