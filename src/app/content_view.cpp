@@ -27,6 +27,8 @@
 #include "platform/ui/symbol_image.h"
 #include "platform/ui/text_style.h"
 #include "ui/accent_color_button_style.h"
+#include "measure/view/measure_workspace.h"
+#include "measure/view/profile_panel.h"
 #include "ui/daylight_clock.h"
 #include "ui/daylight_control.h"
 #include "app/landmark_list_model.h"
@@ -103,10 +105,19 @@ ContentView::ContentView(ContentViewInputs inputs, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(splitter_, 1);
+    globe::MarsView& globeView = details_->marsView();
+    // Measuring: its profile panel under the globe, above the readout line.
+    measure_ = new measure::MeasureWorkspace(globeView, inputs.surfaceReadout, this);
+    layout->addWidget(&measure_->panel());
+    connect(measure_, &measure::MeasureWorkspace::stateChanged, this, [this] {
+        sceneData_->measuring = measure_->isMeasuring();
+        sceneData_->canExportProfile = measure_->canExportProfile();
+        sceneData_->canExportPath = measure_->canExportPath();
+        toggleRefresh();
+    });
     // The readout of the surface under the pointer, along the window's bottom edge.
     readoutLine_ = new SurfaceReadoutLine(std::move(inputs.surfaceReadout), this);
     layout->addWidget(readoutLine_);
-    globe::MarsView& globeView = details_->marsView();
     connect(&globeView, &globe::MarsView::pointerOverSurface, readoutLine_, &SurfaceReadoutLine::showPoint);
     connect(&globeView, &globe::MarsView::pointerOffSurface, readoutLine_, &SurfaceReadoutLine::showNothing);
 
@@ -133,7 +144,10 @@ ContentView::~ContentView()
     selectionSubscription_.reset();
     inspectorOpenedSubscription_.reset();
     inspectorSheetOpenedSubscription_.reset();
-    // The globe's views hold the coordinator: they go before it does.
+    // The globe's views hold the coordinator: they go before it does, and measuring (which
+    // draws in the globe's scene) before them.
+    delete measure_;
+    measure_ = nullptr;
     delete splitter_;
     splitter_ = nullptr;
 }
@@ -425,6 +439,10 @@ void ContentView::subscribeToEvents()
     subscriptions_.push_back(events.openDeimosCommandEvent.subscribe(
         [this] { setMoonDocument(deimosDocument_, *deimosPreview_, moonModel("Deimos")); }));
     subscriptions_.push_back(events.toggleRoverSitesCommandEvent.subscribe([this] { toggleRoverSites(); }));
+    subscriptions_.push_back(
+        events.toggleMeasureCommandEvent.subscribe([this] { measure_->setMeasuring(!measure_->isMeasuring()); }));
+    subscriptions_.push_back(events.exportProfileCommandEvent.subscribe([this] { measure_->exportProfile(); }));
+    subscriptions_.push_back(events.exportPathCommandEvent.subscribe([this] { measure_->exportPath(); }));
     subscriptions_.push_back(
         events.toggleDaylightCommandEvent.subscribe([this] { setDaylightShown(!daylightShown()); }));
     subscriptions_.push_back(events.toggleShowLabelsCommandEvent.subscribe([this] {

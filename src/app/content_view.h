@@ -50,6 +50,9 @@ class SceneCoordinator;
 class SurfaceReadout;
 }
 
+namespace measure {
+class MeasureWorkspace;
+}
 namespace preview {
 class DocumentPreview;
 }
@@ -140,6 +143,7 @@ public:
     preview::DocumentPreview& phobosPreview() { return *phobosPreview_; }
     preview::DocumentPreview& deimosPreview() { return *deimosPreview_; }
     SurfaceReadoutLine& surfaceReadoutLine() { return *readoutLine_; }
+    measure::MeasureWorkspace& measureWorkspace() { return *measure_; }
     DaylightClock* daylightClock() { return daylightClock_.get(); }        // null while daylight is off
     DaylightControl* daylightControl() { return daylightControl_; }        // null while daylight is off
 
@@ -227,6 +231,7 @@ private:
     preview::DocumentPreview* phobosPreview_ = nullptr;
     preview::DocumentPreview* deimosPreview_ = nullptr;
     SurfaceReadoutLine* readoutLine_ = nullptr;
+    measure::MeasureWorkspace* measure_ = nullptr;  // also owns the profile panel's links
 
     std::vector<app::EventSubscription> subscriptions_;
 

@@ -203,6 +203,18 @@ void MainCommands::registerCommands()
          [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().toggleDaylightCommandEvent.send(); }); },
          {}, {}, [this] { return focused() && focused()->daylightShown; }});
 
+    // Measuring: Ctrl+M takes no letter from the landmark list's type-ahead.
+    add({command_id::toggleMeasure, CommandScope::window, fixed("Measure Distance"),
+         {QKeySequence(Qt::ControlModifier | Qt::Key_M)}, windowActive,
+         [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().toggleMeasureCommandEvent.send(); }); },
+         {}, {}, [this] { return focused() && focused()->measuring; }});
+    add({command_id::exportProfile, CommandScope::window, fixed("Export Profile…"), {},
+         [this] { return focused() && focused()->canExportProfile; },
+         [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().exportProfileCommandEvent.send(); }); }});
+    add({command_id::exportPath, CommandScope::window, fixed("Export Path…"), {},
+         [this] { return focused() && focused()->canExportPath; },
+         [this] { send([](app::SceneData& d) { d.sceneEventDispatcher().exportPathCommandEvent.send(); }); }});
+
     // Places: the active window's Find window, position dialog and picture export.
     add({command_id::findPlace, CommandScope::window, fixed("Find Place…"),
          {QKeySequence(Qt::ControlModifier | Qt::Key_F)}, windowActive, call(handlers_.findPlace)});
@@ -231,6 +243,16 @@ void MainCommands::registerCommands()
          QStringLiteral("Click its dot")});
     add({"globe.doubleClick", CommandScope::globe, fixed("Default Distance"), {}, nullptr, nullptr,
          QStringLiteral("Double-click")});
+    // While measuring, the globe's pointer and keys lay the path.
+    add({"measure.addPoint", CommandScope::globe, fixed("Add a Point (measuring)"), {}, nullptr, nullptr,
+         QStringLiteral("Click; drag a point to move it")});
+    add({"measure.removeLast", CommandScope::globe, fixed("Remove the Last Point (measuring)"),
+         {QKeySequence(Qt::Key_Backspace)}, nullptr, nullptr});
+    add({"measure.closePath", CommandScope::globe, fixed("Close the Path into an Area (measuring)"),
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, nullptr, nullptr,
+         QStringLiteral("Enter or double-click")});
+    add({"measure.leave", CommandScope::globe, fixed("Stop Measuring"), {QKeySequence(Qt::Key_Escape)}, nullptr,
+         nullptr});
 
     // Keys of the landmark list while it has the keyboard focus; every move selects.
     add({"list.previousNext", CommandScope::landmarkList, fixed("Previous or Next Landmark"),
@@ -248,15 +270,16 @@ std::vector<MenuSpec> MainCommands::menuBar() const
     using E = MenuEntry;
     return {
         {QStringLiteral("&File"),
-         {{E{command_id::newWindow}, E{command_id::closeWindow}, E{command_id::exportImage}, E{},
-           E{command_id::preferences}, E{}, E{command_id::about}, E{command_id::quit}}}},
+         {{E{command_id::newWindow}, E{command_id::closeWindow}, E{command_id::exportImage},
+           E{command_id::exportProfile}, E{command_id::exportPath}, E{}, E{command_id::preferences}, E{},
+           E{command_id::about}, E{command_id::quit}}}},
         {QStringLiteral("&Edit"),
          {{E{command_id::nextCategory}, E{command_id::nextMap}, E{}, E{command_id::findPlace},
            E{command_id::goToPosition}}}},
         {QStringLiteral("&View"),
          {{E{command_id::toggleSidebar}, E{}, E{{}, ChoiceList::category}, E{{}, ChoiceList::map}, E{}, E{command_id::zoomIn}, E{command_id::zoomOut}, E{command_id::defaultDistance}, E{},
            E{command_id::toggleLabels}, E{command_id::toggleInfo}, E{command_id::toggleRoverSites},
-           E{command_id::toggleDaylight}, E{}, E{command_id::phobos}, E{command_id::deimos}, E{}}}},
+           E{command_id::toggleDaylight}, E{command_id::toggleMeasure}, E{}, E{command_id::phobos}, E{command_id::deimos}, E{}}}},
     };
 }
 

@@ -8,15 +8,16 @@
 // not read back from the windows.
 //
 // Menus (see menuBar()):
-//   File  New Window, Close Window, Export Image…, —, Preferences..., —, About Areolux, Quit
+//   File  New Window, Close Window, Export Image…, Export Profile…, Export Path…, —,
+//         Preferences..., —, About Areolux, Quit
 //   Edit  Next Category, Next Map, —, Find Place…, Go to Position…
 //   View  Show/Hide Sidebar, —, Category ▸, Map ▸, —, Zoom In, Zoom Out, Default Distance, —, Show/Hide Labels, Show/Hide Info,
-//         Show Rover Sites (checkable), Show Daylight (checkable), —, Phobos 1:1000,
-//         Deimos 1:1000, —
+//         Show Rover Sites (checkable), Show Daylight (checkable), Measure Distance (checkable), —,
+//         Phobos 1:1000, Deimos 1:1000, —
 // The menus keep their items whichever window is active: the items that act on an Areolux
 // window are disabled while none is.
-// There are no cut, copy, paste, undo, redo, import or help items; the one export is the
-// globe's picture.
+// There are no cut, copy, paste, undo, redo, import or help items; the exports are the globe's
+// picture and the measured path's profile and shape.
 //
 // itemsChanged() asks every menu bar to rebuild: it is emitted on each write of
 // refreshDataFlag and whenever the active Areolux window changes.
@@ -152,6 +153,9 @@ inline constexpr const char* goToPosition = "place.goToPosition";
 inline constexpr const char* exportImage = "globe.exportImage";
 inline constexpr const char* toggleRoverSites = "scene.toggleRoverSites";
 inline constexpr const char* toggleDaylight = "scene.toggleDaylight";
+inline constexpr const char* toggleMeasure = "scene.toggleMeasure";
+inline constexpr const char* exportProfile = "measure.exportProfile";
+inline constexpr const char* exportPath = "measure.exportPath";
 }  // namespace command_id
 
 }  // namespace ui

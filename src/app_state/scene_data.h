@@ -36,6 +36,9 @@ public:
     int selectedMap = 0;                // map position
     int selectedCategory = 0;           // category position
     bool showsRoverSites = false;       // written by the window; checks the rover sites item
+    bool measuring = false;             // written by the window; checks the measure item
+    bool canExportProfile = false;      // written by the window; enables the profile export
+    bool canExportPath = false;         // written by the window; enables the path export
 
     SceneEventDispatcher& sceneEventDispatcher() { return dispatcher_; }
 

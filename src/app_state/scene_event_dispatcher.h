@@ -21,6 +21,9 @@ public:
     EventSubject<> openDeimosCommandEvent;
     EventSubject<> toggleRoverSitesCommandEvent;
     EventSubject<> toggleDaylightCommandEvent;
+    EventSubject<> toggleMeasureCommandEvent;
+    EventSubject<> exportProfileCommandEvent;
+    EventSubject<> exportPathCommandEvent;
 };
 
 }  // namespace app

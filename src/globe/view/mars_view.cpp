@@ -19,6 +19,9 @@
 #include "globe/landmark_scn_node.h"
 #include "globe/mars_scene.h"
 #include "globe/rover_site_clock.h"
+#include "globe/view/globe_pointer_tool.h"
+#include "measure/mars_geodesic.h"
+#include "measure/scale_bar.h"
 #include "platform/resources/resource_directory.h"
 #include "platform/scene/gl/scene_view.h"
 #include "platform/ui/gesture_input.h"
@@ -185,6 +188,62 @@ protected:
     }
 };
 
+// The scale bar: a bar of the round length with end ticks and its length written above, dark
+// under light so that it reads over any map.
+class ScaleBarLayer final : public QWidget {
+public:
+    static constexpr int barHeight = 6;
+
+    explicit ScaleBarLayer(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFont(platform::ui::font(platform::ui::TextStyle::subheadline));
+        hide();
+    }
+
+    // Shows `bar`; none hides it. Resizes itself to the bar and its text.
+    void show(const std::optional<measure::ScaleBar>& bar)
+    {
+        if (!bar) {
+            text_.clear();
+            hide();
+            return;
+        }
+        const QString text = QString::fromStdString(bar->label);
+        const int length = int(std::lround(bar->lengthPixels));
+        if (isVisible() && text == text_ && length == length_) return;
+        text_ = text;
+        length_ = length;
+        const QFontMetrics metrics = fontMetrics();
+        resize(std::max(length_ + 2, metrics.horizontalAdvance(text_) + 2), metrics.height() + barHeight + 3);
+        setVisible(true);
+        update();
+    }
+    const QString& text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QColor dark(0, 0, 0, 170);
+        const QRect bar(1, height() - barHeight - 1, length_, barHeight);
+        painter.setPen(Qt::NoPen);
+        painter.fillRect(bar.adjusted(-1, -1, 1, 1), dark);
+        painter.fillRect(bar.adjusted(0, barHeight / 2, 0, 0), Qt::white);
+        painter.fillRect(QRect(bar.left(), bar.top(), 1, barHeight), Qt::white);
+        painter.fillRect(QRect(bar.right(), bar.top(), 1, barHeight), Qt::white);
+        const QRect textArea(0, 0, width(), height() - barHeight - 2);
+        painter.setPen(dark);
+        painter.drawText(textArea.translated(1, 1), Qt::AlignLeft | Qt::AlignBottom, text_);
+        painter.setPen(Qt::white);
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom, text_);
+    }
+
+private:
+    QString text_;
+    int length_ = 0;
+};
+
 }  // namespace
 
 std::optional<std::string> MarsView::legendImage(int selectedMap)
@@ -219,6 +278,7 @@ MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(par
     focusRing_ = new FocusRingLayer(this);
     focusRing_->hide();
     hoverTag_ = new HoverTagLayer(this);
+    scaleBar_ = new ScaleBarLayer(this);
     placeholder_ = imageResource("empty");
 
     platform::ui::GestureInput::Handlers handlers;
@@ -227,7 +287,13 @@ MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(par
     handlers.magnificationChanged = [this](double s) { magnificationChanged(s); };
     handlers.magnificationEnded = [this] { magnificationEnded(); };
     handlers.tap = [this](QPointF p) { tap(p); };
-    handlers.doubleTap = [this](QPointF) { doubleTap(); };
+    handlers.doubleTap = [this](QPointF p) {
+        if (tool_) {
+            tool_->doubleClick(p);
+        } else {
+            doubleTap();
+        }
+    };
     handlers.hoverChanged = [this](bool inside) { hoverChanged(inside); };
     handlers.hoverMoved = [this](QPointF p) { hoverActive(p); };
     handlers.hoverEnded = [this] { hoverEnded(); };
@@ -240,6 +306,7 @@ MarsView::MarsView(SceneCoordinator& coordinator, QWidget* parent) : QWidget(par
     // reads the surface under it again. Emitted on the drawing thread; handled here.
     connect(&coordinator_, &SceneCoordinator::lastRendererChanged, this, [this] {
         if (isActivePhase_ && isHovering_) reportSurfaceAt(hoverLocation_);
+        updateScaleBar();
     }, Qt::QueuedConnection);
 
     // Until the first change of phase only the placeholder shows.
@@ -276,7 +343,10 @@ void MarsView::scenePhaseChanged(platform::ui::ScenePhase phase)
     sceneView_->setVisible(isActivePhase_);
     sceneView_->setPlaying(isActivePhase_);
     bottomLabel_->setVisible(isActivePhase_);
-    if (!isActivePhase_) clearHoverTag();
+    if (!isActivePhase_) {
+        clearHoverTag();
+        static_cast<ScaleBarLayer*>(scaleBar_)->show(std::nullopt);
+    }
     updateLegend();
     layoutLayers();
     update();
@@ -312,7 +382,11 @@ void MarsView::layoutLayers()
     legend_->move(padding, height() - padding - legendHeight - legendLift);
     bottomLabel_->setGeometry(0, height() - bottomLabelHeight, width(), bottomLabelHeight);
     focusRing_->setGeometry(rect());
+    // Right of the legend when one shows, just above the bottom label.
+    const int scaleBarLeft = legend_->isVisible() ? padding + legendWidth + padding : padding;
+    scaleBar_->move(scaleBarLeft, height() - bottomLabelHeight - padding / 2 - scaleBar_->height());
     legend_->raise();
+    scaleBar_->raise();
     bottomLabel_->raise();
     focusRing_->raise();
     hoverTag_->raise();
@@ -327,6 +401,49 @@ QString MarsView::hoverTagText() const
 QRect MarsView::hoverTagGeometry() const { return hoverTag_->isVisible() ? hoverTag_->geometry() : QRect(); }
 
 void MarsView::clearHoverTag() { static_cast<HoverTagLayer*>(hoverTag_)->clear(); }
+
+QString MarsView::scaleBarText() const
+{
+    return scaleBar_->isVisible() ? static_cast<const ScaleBarLayer*>(scaleBar_)->text() : QString();
+}
+
+QRect MarsView::scaleBarGeometry() const { return scaleBar_->isVisible() ? scaleBar_->geometry() : QRect(); }
+
+void MarsView::updateScaleBar()
+{
+    auto* bar = static_cast<ScaleBarLayer*>(scaleBar_);
+    if (!isActivePhase_) return;
+    // The scale at the centre: the geodesic between the surface points a few points either side
+    // of it, over their distance on the screen.
+    constexpr double halfSpan = 20;
+    const double x = width() / 2.0, y = height() / 2.0;
+    const std::optional<SurfacePoint> left = coordinator_.surfacePointAt(x - halfSpan, y);
+    const std::optional<SurfacePoint> right = coordinator_.surfacePointAt(x + halfSpan, y);
+    std::optional<measure::ScaleBar> shown;
+    if (left && right) {
+        const double km = measure::measureSegment({left->latitudeDeg, left->eastLongitudeDeg},
+                                                  {right->latitudeDeg, right->eastLongitudeDeg})
+                              .lengthKm;
+        shown = measure::scaleBarFor(km / (2 * halfSpan), scaleBarMaximumWidth);
+    }
+    const QSize before = bar->size();
+    const bool wasVisible = bar->isVisible();
+    bar->show(shown);
+    if (bar->size() != before || bar->isVisible() != wasVisible) layoutLayers();
+}
+
+void MarsView::setPointerTool(GlobePointerTool* tool)
+{
+    if (tool == tool_) return;
+    if (toolDragging_) {
+        toolDragging_ = false;
+        isDragging_ = false;
+        tool_->dragEnded();
+    }
+    tool_ = tool;
+    gestures_->setImmediateTaps(tool_ != nullptr);
+    clearHoverTag();
+}
 
 bool MarsView::eventFilter(QObject* watched, QEvent* event)
 {
@@ -451,6 +568,13 @@ void MarsView::dragChanged(QPointF location)
 {
     focusRing_->hide();  // the pointer has taken over
     clearHoverTag();
+    if (!isDragging_ && tool_ && tool_->beginDrag(gestures_->pressLocation())) toolDragging_ = true;
+    if (toolDragging_) {
+        isDragging_ = true;
+        tool_->dragTo(location);
+        reportSurfaceAt(location);
+        return;
+    }
     coordinator_.setGamePadPressed(true);
     coordinator_.trackTouch(isDragging_, location.x(), location.y());
     isDragging_ = true;
@@ -460,6 +584,11 @@ void MarsView::dragChanged(QPointF location)
 void MarsView::dragEnded()
 {
     isDragging_ = false;
+    if (toolDragging_) {
+        toolDragging_ = false;
+        tool_->dragEnded();
+        return;
+    }
     coordinator_.setGamePadPressed(false);
 }
 
@@ -483,6 +612,10 @@ void MarsView::magnificationEnded()
 
 void MarsView::tap(QPointF location)
 {
+    if (tool_) {
+        tool_->click(location);
+        return;
+    }
     if (const long site = coordinator_.roverSiteAt(location.x(), location.y()); site >= 0) {
         coordinator_.selectRoverSite(site);
         return;
@@ -506,6 +639,7 @@ void MarsView::hoverChanged(bool inside)
     overScene_ = inside;
     if (!inside) {
         clearHoverTag();
+        if (tool_) tool_->hover(std::nullopt);
         Q_EMIT pointerOffSurface();
     }
 }
@@ -515,6 +649,7 @@ void MarsView::hoverActive(QPointF location)
     hoverLocation_ = location;
     isHovering_ = true;
     reportSurfaceAt(location);
+    if (tool_) tool_->hover(location);
     if (const long site = coordinator_.roverSiteAt(location.x(), location.y()); site >= 0) {
         coordinator_.scene()->highlightLandmark(-1);
         const RoverSite& hovered = coordinator_.roverSites()[std::size_t(site)];
@@ -542,6 +677,7 @@ void MarsView::hoverActive(QPointF location)
 void MarsView::hoverEnded()
 {
     isHovering_ = false;
+    if (tool_) tool_->hover(std::nullopt);
     clearHoverTag();
     Q_EMIT pointerOffSurface();
 }
@@ -575,6 +711,10 @@ void MarsView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (tool_ && tool_->key(event->key(), modifiers)) {
+        event->accept();
+        return;
+    }
     const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
     if (!plain) {
         QWidget::keyPressEvent(event);

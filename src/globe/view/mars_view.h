@@ -28,6 +28,10 @@
 // A right-click opens the globe's menu: "Copy Coordinates" (the surface point under the pointer
 // in the catalogue's position format; disabled over empty space), "Copy Landmark Name" (only
 // over a dot), "Go to Position…" and "Export Image…" (the last two are asked of the window).
+// A pointer tool (setPointerTool) takes clicks, double clicks, the drags it wants and keys while
+// it is set; clicks then come at once and select nothing.
+// At the bottom left, right of the legend, a scale bar: the longest round distance that fits
+// 120 points at the scale of the view's centre, updated with every frame that changes it.
 
 #include <array>
 #include <optional>
@@ -50,6 +54,7 @@ class GestureInput;
 
 namespace globe {
 
+class GlobePointerTool;
 class SceneCoordinator;
 
 class MarsView final : public QWidget {
@@ -69,6 +74,7 @@ public:
     static constexpr int bottomLabelHeight = 25;  // points
     static constexpr float pinchZoomFactor = 8.2f;
     static constexpr float keyTurnDegrees = 10;   // per arrow press at orbit 40, less when closer
+    static constexpr int scaleBarMaximumWidth = 120;  // points
 
     // --- The view's state ---
     float magnification() const { return magnification_; }  // −1 while no pinch is in progress
@@ -86,6 +92,14 @@ public:
     bool showsFocusRing() const;
     // The legend shown now; none for maps without one.
     std::optional<std::string> shownLegend() const;
+    // The scale bar's text ("500 km") and geometry in the view's points; empty while none shows.
+    QString scaleBarText() const;
+    QRect scaleBarGeometry() const;
+
+    // The tool that takes the pointer and keys (null: the globe's own gestures). Not owned; the
+    // caller clears it before the tool goes.
+    void setPointerTool(GlobePointerTool* tool);
+    GlobePointerTool* pointerTool() const { return tool_; }
 
     SceneCoordinator& coordinator() const { return coordinator_; }
     scene::SceneView& sceneView() const { return *sceneView_; }
@@ -135,6 +149,7 @@ private:
     void updateLegend();
     void turnBy(float thetaDegrees, float phiDegrees);
     void clearHoverTag();
+    void updateScaleBar();
 
     SceneCoordinator& coordinator_;
     scene::SceneView* sceneView_;
@@ -142,6 +157,9 @@ private:
     QWidget* bottomLabel_;
     QWidget* focusRing_;  // shown while the keyboard brought the focus here
     QWidget* hoverTag_;   // the hovered name beside the pointer
+    QWidget* scaleBar_;
+    GlobePointerTool* tool_ = nullptr;
+    bool toolDragging_ = false;  // the tool took the drag in progress
     QPointer<QWidget> watchedWindow_;  // its window, for dialogs that block it
     platform::ui::ScenePhaseMonitor* phase_;
     platform::ui::GestureInput* gestures_;

@@ -45,6 +45,12 @@ void GestureInput::setEnabled(bool enabled)
     enabled_ = enabled;
 }
 
+void GestureInput::setImmediateTaps(bool immediate)
+{
+    immediateTaps_ = immediate;
+    tapTimer_.stop();
+}
+
 bool GestureInput::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != widget_ || !enabled_) return false;
@@ -205,6 +211,8 @@ void GestureInput::release(QPointF location)
         endDrag();
     } else if (secondPress_) {
         if (handlers_.doubleTap) handlers_.doubleTap(location);
+    } else if (immediateTaps_) {
+        if (handlers_.tap) handlers_.tap(location);
     } else {
         tapLocation_ = location;
         tapTimer_.start(QApplication::doubleClickInterval());

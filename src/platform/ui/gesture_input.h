@@ -6,7 +6,8 @@
 //                 touchscreen (their distance over the starting distance, recognised once it
 //                 has changed by 0.01); a drag in progress keeps the pinch from starting;
 //   tap           a click (or a touch) that did not become a drag, reported once the desktop's
-//                 double-click interval has passed without a second one;
+//                 double-click interval has passed without a second one (at once, with
+//                 immediate taps: then a double click reports its first click as a tap too);
 //   double tap    a double click (or two quick touches), reported when the second one ends; it
 //                 takes precedence over the tap, which is then not reported;
 //   hover         the pointer over the widget with no button held; it ends when the pointer
@@ -58,6 +59,15 @@ public:
     // A tap waiting for the double-click interval to pass.
     bool hasPendingTap() const { return tapTimer_.isActive(); }
 
+    // Taps reported on release, without waiting to see whether a second click follows: for
+    // tools where every click counts (laying points). Off by default. Switching drops a pending
+    // tap.
+    void setImmediateTaps(bool immediate);
+    bool immediateTaps() const { return immediateTaps_; }
+
+    // Where the button or finger of the current (or last) press went down, in points.
+    QPointF pressLocation() const { return pressLocation_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,6 +87,7 @@ private:
     QWidget* widget_;
     Handlers handlers_;
     bool enabled_ = true;
+    bool immediateTaps_ = false;
 
     // The pressed button or finger.
     bool pressed_ = false;
