@@ -10,22 +10,14 @@
 #include <vector>
 
 #include "globe/surface_readout.h"
+#include "shipped_path.h"
 #include "measure/mars_geodesic.h"
 #include "measure/path_profile.h"
 
 namespace {
 
-const globe::SurfaceReadout* shippedReadout() {
-    static const globe::SurfaceReadout* readout = [] () -> const globe::SurfaceReadout* {
-        auto grids = globe::SurfaceGrids::load(std::string(AREOLUX_TEST_RESOURCE_DIR) + "/surface_grids.bin");
-        if (!std::holds_alternative<globe::SurfaceGrids>(grids)) return nullptr;
-        return new globe::SurfaceReadout(std::move(std::get<globe::SurfaceGrids>(grids)));
-    }();
-    return readout;
-}
-
-// From near Gale past Elysium and over Amazonis to Olympus Mons' summit: three segments, 5,017 km.
-const std::vector<measure::SurfacePoint> PATH{{-1, 144}, {10, 158}, {20, 180}, {18.65, 226.2}};
+using bench::shippedReadout;
+const std::vector<measure::SurfacePoint>& PATH = bench::MEASURED_PATH;
 
 void BM_ProfileAlong5000Km(benchmark::State& state) {
     const globe::SurfaceReadout* readout = shippedReadout();

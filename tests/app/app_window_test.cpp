@@ -220,10 +220,11 @@ TEST_F(AppWindowTest, TheStandardEditItemsAreAbsent)
     for (const char* absent : {"Cut", "Copy", "Paste", "Undo", "Redo", "Import", "Export", "&Help", "Help"}) {
         EXPECT_FALSE(titles.contains(absent)) << absent;
     }
-    EXPECT_EQ(titles, (QStringList{"&File", "New Window", "Close Window", "Export Image…", "Preferences...",
+    EXPECT_EQ(titles, (QStringList{"&File", "New Window", "Close Window", "Export Image…", "Export Profile…",
+                                   "Export Path…", "Preferences...",
                                    "About Areolux", "Quit", "&Edit", "Next Category", "Next Map", "Find Place…",
                                    "Go to Position…", "&View", "Hide Sidebar", "Category", "Map", "Zoom In", "Zoom Out", "Default Distance", "Show Labels",
-                                   "Show Info", "Show Rover Sites", "Show Daylight", "Phobos 1:1000", "Deimos 1:1000"}));
+                                   "Show Info", "Show Rover Sites", "Show Daylight", "Measure Distance", "Phobos 1:1000", "Deimos 1:1000"}));
 }
 
 // --- The step commands and their counters ---

@@ -193,6 +193,26 @@ TEST_F(GestureInputTest, ADoubleClickIsADoubleTapAndNoTap)
     EXPECT_EQ(recorder.count("double tap"), 1);
 }
 
+TEST_F(GestureInputTest, ImmediateTapsComeOnReleaseAndADoubleClickBringsATapThenADoubleTap)
+{
+    input->setImmediateTaps(true);
+    viewtest::mouseClick(*surface, {120, 80});
+    EXPECT_TRUE(recorder.has("tap 120")) << "at once";
+    EXPECT_FALSE(input->hasPendingTap());
+    recorder.events.clear();
+    viewtest::mouseDoubleClick(*surface, {200, 90});
+    EXPECT_EQ(recorder.count("tap"), 1);
+    EXPECT_EQ(recorder.count("double tap"), 1);
+    EXPECT_EQ(input->pressLocation(), QPointF(200, 90));
+
+    // Back to waiting: a click is a tap only after the interval.
+    input->setImmediateTaps(false);
+    recorder.events.clear();
+    viewtest::mouseClick(*surface, {40, 40});
+    EXPECT_FALSE(recorder.has("tap 40"));
+    EXPECT_TRUE(input->hasPendingTap());
+}
+
 TEST_F(GestureInputTest, ATouchpadPinchStartsAtOneAndAddsItsSteps)
 {
     sendNative(Qt::BeginNativeGesture, 0);

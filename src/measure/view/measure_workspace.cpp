@@ -35,6 +35,7 @@ MeasureWorkspace::MeasureWorkspace(globe::MarsView& view, std::shared_ptr<const 
 {
     tool_ = new MeasureTool(view, std::move(readout), this);
     panel_ = new ProfilePanel(panelParent);
+    panel_->setMaximumHeight(260);  // the globe keeps most of the window
     panel_->hide();
 
     connect(tool_, &MeasureTool::pathChanged, this, [this] {

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -101,6 +102,16 @@ QString ProfilePanel::measuresText(const PathMeasurement& measurement)
                     .arg(QString::number(*measurement.areaKm2, 'f', 0), km(*measurement.perimeterKm));
     }
     return text;
+}
+
+void ProfilePanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        Q_EMIT doneRequested();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ProfilePanel::showSummary() { summary_->setText(summaryText(plot_->profile(), plot_->layer())); }

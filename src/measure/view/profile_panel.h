@@ -44,6 +44,10 @@ Q_SIGNALS:
     void exportPathRequested();
     void doneRequested();
 
+protected:
+    // Escape in the panel ends measuring as it does on the globe.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showSummary();
 

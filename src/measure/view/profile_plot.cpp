@@ -135,14 +135,13 @@ void ProfilePlot::paintEvent(QPaintEvent*) {
         const double x = xOfDistance(profile_.segmentEndsKm[i]);
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     }
-    QPainterPath curve;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const QPointF p(xOfDistance(samples[i].distanceKm), yOf(samples[i].value(layer_)));
-        if (i == 0) curve.moveTo(p);
-        else curve.lineTo(p);
-    }
-    painter.setPen(QPen(line, 2));
-    painter.drawPath(curve);
+    // A polyline, not a path: the raster engine strokes it several times faster, which a dragged
+    // point repaints on every move.
+    QPolygonF curve;
+    curve.reserve(qsizetype(samples.size()));
+    for (const ProfileSample& sample : samples) curve << QPointF(xOfDistance(sample.distanceKm), yOf(sample.value(layer_)));
+    painter.setPen(QPen(line, 2, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+    painter.drawPolyline(curve);
 
     if (marked_) {
         const ProfileSample& s = samples[nearestSample(samples, *marked_)];
