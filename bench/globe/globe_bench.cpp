@@ -36,6 +36,14 @@ int craterCategory()
     return 0;
 }
 
+// The planet alone: no rings, dots, bands or names.
+void stripToBarePlanet(globe::MarsScene& scene)
+{
+    while (!scene.planetNode->childNodes().empty()) scene.planetNode->childNodes().back()->removeFromParentNode();
+    scene.dotsArr.clear();
+    scene.screenTextLayout = nullptr;
+}
+
 // The side-by-side frames' three globes of the crater category without star dust: the bare
 // planet (the floor), the globe with its dots and bands but no place names, and the globe with
 // its labels and names.
@@ -47,10 +55,7 @@ void makeBareGlobeAndLabelled(std::unique_ptr<globe::SceneCoordinator> (&coordin
         c->scene()->removeAllParticleSystems();
         c->setRenderingEnabled(true);
     }
-    const auto bare = coordinators[0]->scene();
-    while (!bare->planetNode->childNodes().empty()) bare->planetNode->childNodes().back()->removeFromParentNode();
-    bare->dotsArr.clear();
-    bare->screenTextLayout = nullptr;
+    stripToBarePlanet(*coordinators[0]->scene());
     coordinators[1]->scene()->screenTextLayout = nullptr;
     coordinators[2]->setSceneSelectedTag(true);
 }
@@ -244,10 +249,7 @@ void BM_SurfaceShadingSideBySide(benchmark::State& state)
         p = std::make_unique<globe::SceneCoordinator>(MarsDataManager::shared());
         p->scene()->removeAllParticleSystems();
         p->setRenderingEnabled(true);
-        const auto s = p->scene();
-        while (!s->planetNode->childNodes().empty()) s->planetNode->childNodes().back()->removeFromParentNode();
-        s->dotsArr.clear();
-        s->screenTextLayout = nullptr;
+        stripToBarePlanet(*p->scene());
         p->editCameraParameters([&](globe::SceneCameraParameters& c) {
             c.theta = 110, c.phi = -20, c.orbit = float(state.range(0));
         });
