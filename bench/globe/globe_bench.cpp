@@ -36,6 +36,14 @@ int craterCategory()
     return 0;
 }
 
+// The planet alone: no rings, dots, bands or names.
+void stripToBarePlanet(globe::MarsScene& scene)
+{
+    while (!scene.planetNode->childNodes().empty()) scene.planetNode->childNodes().back()->removeFromParentNode();
+    scene.dotsArr.clear();
+    scene.screenTextLayout = nullptr;
+}
+
 // The side-by-side frames' three globes of the crater category without star dust: the bare
 // planet (the floor), the globe with its dots and bands but no place names, and the globe with
 // its labels and names.
@@ -47,10 +55,7 @@ void makeBareGlobeAndLabelled(std::unique_ptr<globe::SceneCoordinator> (&coordin
         c->scene()->removeAllParticleSystems();
         c->setRenderingEnabled(true);
     }
-    const auto bare = coordinators[0]->scene();
-    while (!bare->planetNode->childNodes().empty()) bare->planetNode->childNodes().back()->removeFromParentNode();
-    bare->dotsArr.clear();
-    bare->screenTextLayout = nullptr;
+    stripToBarePlanet(*coordinators[0]->scene());
     coordinators[1]->scene()->screenTextLayout = nullptr;
     coordinators[2]->setSceneSelectedTag(true);
 }
@@ -216,6 +221,60 @@ void BM_NamesFramesSideBySide(benchmark::State& state)
     state.counters["placedTexts"] = double(names);
 }
 BENCHMARK(BM_NamesFramesSideBySide)->ArgName("orbit")->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The bare planet as it was shaded before the sharper surface: the normal map at 2048 × 1024
+// (each texel the mean of four of the shipped map's) and plain trilinear filtering.
+void shadeAsBefore(globe::MarsScene& scene)
+{
+    scene::Material& planet = *scene.planetMaterial;
+    planet.diffuse.maxAnisotropy = planet.normal.maxAnisotropy = 1;
+    if (const scene::ImagePtr sharp = planet.normal.image()) planet.normal.setImage(sharp->halved());
+}
+
+// The bare planet shaded as before and as now, drawn in turn, at the orbit given (the closest
+// and the start orbit), over Noachis Terra. Goal: now at most 1.3 times before. Second argument:
+// the anisotropy tried on the sharper planet (0: the scene's own), to choose it by measurement.
+void BM_SurfaceShadingSideBySide(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "globe_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    if (MarsDataManager::shared().landmarksInCategory(craterCategory()).empty()) {
+        state.SkipWithError("no catalogue: set AREOLUX_RESOURCES");
+        return;
+    }
+    std::unique_ptr<globe::SceneCoordinator> planets[2];
+    for (auto& p : planets) {
+        p = std::make_unique<globe::SceneCoordinator>(MarsDataManager::shared());
+        p->scene()->removeAllParticleSystems();
+        p->setRenderingEnabled(true);
+        stripToBarePlanet(*p->scene());
+        p->editCameraParameters([&](globe::SceneCameraParameters& c) {
+            c.theta = 110, c.phi = -20, c.orbit = float(state.range(0));
+        });
+    }
+    shadeAsBefore(*planets[0]->scene());
+    if (state.range(1) > 0) {
+        scene::Material& now = *planets[1]->scene()->planetMaterial;
+        now.diffuse.maxAnisotropy = now.normal.maxAnisotropy = float(state.range(1));
+    }
+    scene::OffscreenRenderer offscreen;
+    std::string error;
+    if (!offscreen.initialize(&error)) {
+        state.SkipWithError(("no OpenGL 3.3: " + error).c_str());
+        return;
+    }
+    std::vector<double> cpuMs[2];
+    int drawCalls[2] = {};
+    bench::drawFramesInTurn(state, offscreen, planets, 0.05f, cpuMs, drawCalls);
+    const double before = bench::median(cpuMs[0]), now = bench::median(cpuMs[1]);
+    state.counters["beforeCpuMs"] = before;
+    state.counters["nowCpuMs"] = now;
+    state.counters["ratio"] = before > 0 ? now / before : 0;
+    state.counters["glMaxAnisotropy"] = offscreen.renderer().description().maxAnisotropy;
+}
+BENCHMARK(BM_SurfaceShadingSideBySide)->ArgNames({"orbit", "anisotropy"})->ArgsProduct({{10, 30}, {0, 1, 2, 8}})->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Placing the names of one frame alone (no drawing): the crater category with the bands, the
 // camera over Noachis Terra at the closest and at the start orbit. Goal: under 1 ms.

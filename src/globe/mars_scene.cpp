@@ -93,6 +93,8 @@ MarsScene::MarsScene(MarsDataManager& catalogue) : catalogue_(catalogue)
     planetMaterial->shininess = 0.7f;
     planetMaterial->normal.intensity = 1.0f;
     planetMaterial->normal.setImage(sceneImageNamed("mars_norm"));
+    planetMaterial->normal.maxAnisotropy = surfaceAnisotropy;
+    planetMaterial->diffuse.maxAnisotropy = surfaceAnisotropy;
     planetMaterial->lightingModel = scene::LightingModel::phong;
     planetMaterial->doubleSided = false;
     planetMaterial->diffuse.setImage(mapTexture(0));

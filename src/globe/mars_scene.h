@@ -106,6 +106,10 @@ public:
     // --- Stored properties ---
 
     const float planetGeometry = 8.0f;  // planet radius
+    // Anisotropic filtering of the planet's map and normal map: up close the camera looks at the
+    // ground at a slant, where trilinear filtering alone blurs it along the view. The renderer
+    // offers none on a software rasterizer, where it would cost most of a frame.
+    static constexpr float surfaceAnisotropy = 4;
     scene::NodePtr planetNode;          // null when the sphere could not be built
     const std::shared_ptr<scene::Material> planetMaterial = std::make_shared<scene::Material>();
     scene::ParticleSystemPtr particleSystem;

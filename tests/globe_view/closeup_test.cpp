@@ -271,6 +271,17 @@ TEST_F(GlobeCloseUpTest, TheHoverTagFollowsThePointerAndClearsWhenItLeavesOrADia
     QApplication::setActiveWindow(&dialog);
     EXPECT_TRUE(waitUntil([&] { return mars().hoverTagText().isEmpty(); }));
     dialog.close();
+
+    // Over the selected dot the tag would repeat the name drawn beside it: no tag there.
+    select(gale);
+    QApplication::setActiveWindow(&host->window());
+    ASSERT_TRUE(waitUntil([&] { return host->window().isActiveWindow(); }));
+    const std::optional<QPointF> selected = host->dotOnScreen(galeIndex);
+    ASSERT_TRUE(selected.has_value());
+    viewtest::mouseMove(mars(), *bare);
+    viewtest::mouseMove(mars(), *selected);
+    EXPECT_EQ(coordinator().landmarkIndexAt(selected->x(), selected->y()), galeIndex);
+    EXPECT_EQ(mars().hoverTagText(), "");
 }
 
 TEST_F(GlobeCloseUpTest, PicturesOfEachMapAtTheStartAndClosestOrbits)
@@ -289,6 +300,43 @@ TEST_F(GlobeCloseUpTest, PicturesOfEachMapAtTheStartAndClosestOrbits)
                                                       std::to_string(int(orbit)));
         }
     }
+}
+
+// Review pictures of the sharper surface: Gale's mound and the walls of Valles Marineris at the
+// closest orbit, shaded as before (the normal map at half the size, trilinear filtering only)
+// and as now; the two pictures must differ.
+TEST_F(GlobeCloseUpTest, PicturesOfTheSurfaceUpCloseAsBeforeAndNow)
+{
+    open();
+    coordinator().scene()->removeAllParticleSystems();
+    for (const auto& dot : coordinator().scene()->dotsArr) dot->hidden = true;
+    scene::Material& planet = *coordinator().scene()->planetMaterial;
+    const scene::ImagePtr sharp = planet.normal.image();
+    ASSERT_TRUE(sharp);
+    const float anisotropy = planet.normal.maxAnisotropy;
+    const auto shade = [&](bool now) {
+        planet.normal.setImage(now ? sharp : sharp->halved());
+        planet.diffuse.maxAnisotropy = planet.normal.maxAnisotropy = now ? anisotropy : 1;
+    };
+    std::vector<std::pair<std::string, MarsLandmark>> places;
+    const auto categories = MarsDataManager::shared().fetchCategories(MarsDataManager::categoriesStatement);
+    for (int c = 0; c < int(categories.size()); ++c)
+        for (const MarsLandmark& l : MarsDataManager::shared().landmarksInCategory(c))
+            if (l._feature() == "Gale" || l._feature() == "Valles Marineris") places.emplace_back(*l._feature(), l);
+    ASSERT_EQ(places.size(), 2u);
+    for (const auto& [name, landmark] : places) {
+        std::string slug = name == "Gale" ? "gale" : "valles-marineris";
+        QImage pictures[2];
+        for (const bool now : {false, true}) {
+            shade(now);
+            host->face(landmark, closest());
+            settle();
+            pictures[now] = picture();
+            viewtest::savePicture(host->window(), "closeup-surface-" + slug + (now ? "-now" : "-before"));
+        }
+        EXPECT_GT(differingPixels(pictures[0], pictures[1]), 1000) << name;
+    }
+    shade(true);
 }
 
 }  // namespace

@@ -166,3 +166,17 @@ TEST(Constraints, ScreenSizeShrinksOnlyNearerThanItsDistanceAndKeepsThePixelSize
         EXPECT_LE(length(row(world, 0)) / distance, 5.5f / 21.9f + 1e-5f);
     }
 }
+
+TEST(Images, HalvedAveragesEachTwoByTwoBlockAndRefusesWhatItCannotHalve) {
+    // 3 × 2: the odd last column is left out; each channel the rounded mean of its block.
+    const ImagePtr image = Image::fromRgba8(3, 2, {0, 10, 255, 255, 4, 10, 255, 255, 9, 9, 9, 9,
+                                                   1, 10, 0, 255, 2, 11, 0, 0, 9, 9, 9, 9});
+    ASSERT_TRUE(image);
+    const ImagePtr half = image->halved();
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->width(), 1);
+    EXPECT_EQ(half->height(), 1);
+    EXPECT_EQ(half->rgba8(), (std::vector<std::uint8_t>{2, 10, 128, 191}));
+    EXPECT_EQ(Image::fromRgba8(1, 4, std::vector<std::uint8_t>(16, 7))->halved(), nullptr);
+    EXPECT_EQ(Image::fromRgbaFloat(2, 2, std::vector<float>(16, 0.5f))->halved(), nullptr);
+}

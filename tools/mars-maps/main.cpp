@@ -96,7 +96,10 @@ int main(int argc, char** argv) {
     writeLayer(mapDir, "crustal_field", fields.crustalFieldNT, crustalFieldScale(), shade, 0.2, legendDir, "crustal_v");
 
     const Grid mola = orExit(readMolaTopography(data / "mola/megt90n000cb.img"));
-    saveOrExit(normalMap(resampleCubic(mola, 2048, 1024), 8.0), mapDir / "mars_norm.jpg");
+    // At the colour maps' 4096 x 2048 (11.4 samples a degree from MOLA's 4): the bicubic surface
+    // through the 4 ppd heights has slopes that vary within a MOLA cell, so up close the shading
+    // follows crater walls and mounds at the screen's resolution instead of in 0.18° steps.
+    saveOrExit(normalMap(resampleCubic(mola, 4096, 2048), 8.0), mapDir / "mars_norm.jpg");
     saveOrExit(dimGlobe(shadedRelief(hillshade(resampleCubic(mola, 2048, 1024), 315.0, 40.0, 6.0)), 512,
                         15.0, 290.0, 0.45),
                out / "empty.png");

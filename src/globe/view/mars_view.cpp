@@ -661,13 +661,15 @@ void MarsView::hoverActive(QPointF location)
     }
     const long index = landmarkIndexAt(location);
     std::string text;
-    std::string name;  // the tag names the selected dot too, which the bottom label leaves out
+    std::string name;  // the tag's text; none over the selected dot, whose name is always drawn beside it
     if (index < 0) {
         coordinator_.scene()->highlightLandmark(-1);
     } else {
         text = coordinator_.scene()->highlightLandmark(index);
-        for (const auto& dot : coordinator_.scene()->dotsArr) {
-            if (dot->index == index) name = dot->feature;
+        if (index != coordinator_.scene()->selectedIndex) {
+            for (const auto& dot : coordinator_.scene()->dotsArr) {
+                if (dot->index == index) name = dot->feature;
+            }
         }
     }
     setBottomLabelString(QString::fromStdString(text));

@@ -46,6 +46,7 @@ void addProperty(Fingerprint& f, const MaterialProperty& p) {
     f.add(static_cast<const void*>(p.image().get()));
     f.add(p.intensity);
     f.add(std::uint64_t(p.wrapS) << 8 | std::uint64_t(p.wrapT));
+    f.add(p.maxAnisotropy);
 }
 
 // Pointers already added in this walk, so shared objects are described once.

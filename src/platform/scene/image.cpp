@@ -23,6 +23,19 @@ ImagePtr Image::fromRgba8(int w, int h, std::vector<std::uint8_t> pixels) {
     return std::make_shared<const Image>(w, h, PixelFormat::rgba8, std::move(pixels), std::vector<float>{});
 }
 
+ImagePtr Image::halved() const {
+    const int w = width_ / 2, h = height_ / 2;
+    if (format_ != PixelFormat::rgba8 || w < 1 || h < 1) return nullptr;
+    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * 4);
+    const auto at = [&](int x, int y, int c) { return int(bytes_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4 + std::size_t(c)]); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c)
+                out[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(c)] =
+                    std::uint8_t((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) / 4);
+    return fromRgba8(w, h, std::move(out));
+}
+
 ImagePtr Image::fromRgbaFloat(int w, int h, std::vector<float> pixels) {
     if (!validSize(w, h, pixels.size())) return nullptr;
     return std::make_shared<const Image>(w, h, PixelFormat::rgba32f, std::vector<std::uint8_t>{}, std::move(pixels));

@@ -36,6 +36,9 @@ public:
 
     // The pixel at (x, y) as floats in 0…1 (sRGB-encoded colour, straight alpha).
     Color pixel(int x, int y) const;
+    // Half the size (rounded down), each pixel the mean of a 2 × 2 block: a coarser copy. Null
+    // for float images and below 2 × 2.
+    std::shared_ptr<const Image> halved() const;
     // True when some pixel's alpha is below 1 (found once, at creation).
     bool hasTransparentPixels() const { return transparent_; }
 

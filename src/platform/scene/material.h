@@ -29,6 +29,10 @@ public:
     // Texture wrapping along u (S) and v (T). Mipmapped trilinear filtering is always used.
     WrapMode wrapS = WrapMode::clamp;
     WrapMode wrapT = WrapMode::clamp;
+    // The most texels along the axis of a pixel's footprint that one sample may average where
+    // the surface is seen at a slant (anisotropic filtering); 1 is plain trilinear. Clamped to
+    // what the GL offers; 1 where it offers none.
+    float maxAnisotropy = 1;
 
     void setColor(Color c) { contents = c; }
     void setImage(ImagePtr image) { contents = std::move(image); }  // a null image empties it

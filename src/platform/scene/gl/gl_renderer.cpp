@@ -40,6 +40,10 @@ namespace {
 
 constexpr int instanceFloats = 25;  // model matrix (16) + normal matrix (9)
 constexpr int maxLights = 4;
+// GL_TEXTURE_MAX_ANISOTROPY and GL_MAX_TEXTURE_MAX_ANISOTROPY: one value for the ARB and EXT
+// extensions and GL 4.6, absent from the 3.3 headers.
+constexpr GLenum glTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum glMaxTextureMaxAnisotropy = 0x84FF;
 // Members a static batch needs before it is worth one (fewer draw as they are).
 constexpr std::size_t minimumBatch = 4;
 // Probes kept per frame to measure camera motion.
@@ -221,6 +225,8 @@ struct GLRenderer::Impl {
     std::atomic<bool> software{false};
     std::atomic<int> maxSamples{0};
     std::atomic<float> maxPointSize{1};
+    // The GL's largest anisotropy (ARB/EXT_texture_filter_anisotropic, core in 4.6); 1 without.
+    float maxAnisotropy = 1;
     mutable std::mutex mutex;  // guards the members below
     Size viewSize;
     FrameStatistics stats;
@@ -398,6 +404,15 @@ bool GLRenderer::initialize(std::string* error) {
     GLfloat pointSizes[2] = {1, 1};
     f->glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
     impl_->maxPointSize = pointSizes[1];
+    impl_->maxAnisotropy = 1;
+    // Not on a software rasterizer: there 2× anisotropy alone made the bare planet's frame 1.75
+    // times as costly at the closest orbit (llvmpipe, measured by the globe benchmark).
+    if (!impl_->software && (ctx->hasExtension("GL_ARB_texture_filter_anisotropic") || ctx->hasExtension("GL_EXT_texture_filter_anisotropic"))) {
+        GLfloat largest = 1;
+        f->glGetFloatv(glMaxTextureMaxAnisotropy, &largest);
+        if (f->glGetError() == GL_NO_ERROR && largest >= 1) impl_->maxAnisotropy = largest;
+    }
+    description.maxAnisotropy = impl_->maxAnisotropy;
     f->glUseProgram(0);
     impl_->meshes = std::make_unique<gl::MeshCache>(f);
     impl_->textures = std::make_unique<gl::TextureCache>(f);
@@ -1148,6 +1163,7 @@ void GLRenderer::Impl::bindTexture(int unit, const MaterialProperty& p, bool srg
     f->glBindTexture(GL_TEXTURE_2D, tex);
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapOf(p.wrapS));
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapOf(p.wrapT));
+    if (maxAnisotropy > 1) f->glTexParameterf(GL_TEXTURE_2D, glTextureMaxAnisotropy, std::clamp(p.maxAnisotropy, 1.0f, maxAnisotropy));
 }
 
 void GLRenderer::Impl::drawGeometry(const FramePlan& plan, FrameStatistics& stats) {

@@ -58,6 +58,7 @@ struct FrameStatistics {
 // What the GL context reports about itself, for an about or settings page.
 struct GLDescription {
     std::string vendor, renderer, version;
+    float maxAnisotropy = 1;  // the largest anisotropic filtering offered; 1 when none is
 };
 
 struct FramePlan;  // gl_frame_plan.h
