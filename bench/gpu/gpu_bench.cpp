@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "imaging/gpu/texture_histogram.h"
 #include "imaging/gpu/texture_transfer.h"
 #include "imaging/gpu/uq_metal_context.h"
 #include "imaging/gpu/uq_mtl_utils.h"
@@ -159,5 +160,17 @@ void BM_HistogramCpuCount4096x2048(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HistogramCpuCount4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The kit's CPU count alone on the same pixels, without reading a texture back.
+void BM_HistogramKitCount4096x2048(benchmark::State& state) {
+    if (!ready(state)) return;
+    const Bitmap& pixels = mars();
+    for (auto _ : state) {
+        LevelCounts counts{};
+        countLevels(pixels.data(), std::size_t(pixels.width()) * pixels.height(), false, counts);
+        benchmark::DoNotOptimize(counts);
+    }
+}
+BENCHMARK(BM_HistogramKitCount4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

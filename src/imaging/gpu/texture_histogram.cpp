@@ -67,32 +67,55 @@ std::optional<Timing> timed(Count count) {
 
 }  // namespace
 
-void countLevels(const std::uint8_t* pixels, std::size_t pixelCount, bool bgra, LevelCounts& counts) {
-    // Four partial counts, one per pixel of each run of four, in one block that stays in the
-    // first-level cache (12 KiB).
-    static_assert(sizeof(LevelCounts) == 3 * kBins * 4);
-    std::uint32_t partial[4][3 * kBins] = {};
+LevelCounter::LevelCounter() : pairs_(4 * 65536) {}
+
+void LevelCounter::add(const std::uint8_t* pixels, std::size_t pixelCount) {
+    std::uint32_t* evenPairs = pairs_.data();
+    std::uint32_t* oddPairs = evenPairs + 65536;
+    std::uint32_t* thirdsFirst = oddPairs + 65536;
+    std::uint32_t* thirdsSecond = thirdsFirst + 65536;
     std::size_t i = 0;
     for (; i + 4 <= pixelCount; i += 4, pixels += 16) {
-        std::uint64_t a, b;
+        std::uint64_t a, b;  // pixels 0 and 1, 2 and 3 (little-endian: pixel 0 in the low half)
         std::memcpy(&a, pixels, 8);
         std::memcpy(&b, pixels + 8, 8);
-        ++partial[0][a & 0xff], ++partial[0][kBins + ((a >> 8) & 0xff)], ++partial[0][2 * kBins + ((a >> 16) & 0xff)];
-        ++partial[1][(a >> 32) & 0xff], ++partial[1][kBins + ((a >> 40) & 0xff)], ++partial[1][2 * kBins + ((a >> 48) & 0xff)];
-        ++partial[2][b & 0xff], ++partial[2][kBins + ((b >> 8) & 0xff)], ++partial[2][2 * kBins + ((b >> 16) & 0xff)];
-        ++partial[3][(b >> 32) & 0xff], ++partial[3][kBins + ((b >> 40) & 0xff)], ++partial[3][2 * kBins + ((b >> 48) & 0xff)];
+        ++evenPairs[a & 0xffff], ++oddPairs[(a >> 32) & 0xffff];
+        ++thirdsFirst[((a >> 16) & 0xff) | ((a >> 40) & 0xff00)];
+        ++evenPairs[b & 0xffff], ++oddPairs[(b >> 32) & 0xffff];
+        ++thirdsSecond[((b >> 16) & 0xff) | ((b >> 40) & 0xff00)];
     }
-    for (; i < pixelCount; ++i, pixels += 4) {
-        ++partial[0][pixels[0]], ++partial[0][kBins + pixels[1]], ++partial[0][2 * kBins + pixels[2]];
-    }
+    for (; i < pixelCount; ++i, pixels += 4) ++evenPairs[pixels[0] | pixels[1] << 8], ++thirdsAlone_[pixels[2]];
+}
+
+void LevelCounter::addTo(LevelCounts& counts, bool bgra) const {
     // Byte 0 is blue in a BGRA texture: its counts go to the blue run.
-    const std::size_t first = bgra ? 2 * kBins : 0, third = bgra ? 0 : 2 * kBins;
-    for (std::size_t k = 0; k < kBins; ++k) {
-        counts[first + k] += partial[0][k] + partial[1][k] + partial[2][k] + partial[3][k];
-        counts[kBins + k] += partial[0][kBins + k] + partial[1][kBins + k] + partial[2][kBins + k] + partial[3][kBins + k];
-        counts[third + k] += partial[0][2 * kBins + k] + partial[1][2 * kBins + k] + partial[2][2 * kBins + k] +
-                             partial[3][2 * kBins + k];
+    std::uint32_t* first = counts.data() + (bgra ? 2 * kBins : 0);
+    std::uint32_t* second = counts.data() + kBins;
+    std::uint32_t* third = counts.data() + (bgra ? 0 : 2 * kBins);
+    const std::uint32_t* evenPairs = pairs_.data();
+    const std::uint32_t* oddPairs = evenPairs + 65536;
+    const std::uint32_t* thirdsFirst = oddPairs + 65536;
+    const std::uint32_t* thirdsSecond = thirdsFirst + 65536;
+    for (std::size_t high = 0; high < kBins; ++high) {
+        std::uint32_t secondRow = 0, thirdRow = 0;
+        for (std::size_t low = 0; low < kBins; ++low) {
+            const std::size_t pair = high << 8 | low;
+            const std::uint32_t n = evenPairs[pair] + oddPairs[pair];
+            first[low] += n;
+            secondRow += n;
+            const std::uint32_t m = thirdsFirst[pair] + thirdsSecond[pair];
+            third[low] += m;
+            thirdRow += m;
+        }
+        second[high] += secondRow;
+        third[high] += thirdRow + thirdsAlone_[high];
     }
+}
+
+void countLevels(const std::uint8_t* pixels, std::size_t pixelCount, bool bgra, LevelCounts& counts) {
+    LevelCounter counter;
+    counter.add(pixels, pixelCount);
+    counter.addTo(counts, bgra);
 }
 
 Result<LevelCounts> countLevelsWithKernel(const std::shared_ptr<Image2D>& texture, const UQMetalContext& context,
@@ -151,7 +174,7 @@ Result<LevelCounts> countLevelsOnCpu(const std::shared_ptr<Image2D>& texture, co
         return Band{std::move(*commandBuffer), rows};
     };
     const bool bgra = texture->format() == VK_FORMAT_B8G8R8A8_UNORM;
-    LevelCounts bins{};
+    LevelCounter counter;
     Result<Band> pending = copyBand(0, staging[0]);
     for (std::uint32_t row = 0, band = 0; row < height; ++band) {
         if (!pending) return pending.error();
@@ -160,11 +183,12 @@ Result<LevelCounts> countLevelsOnCpu(const std::shared_ptr<Image2D>& texture, co
         if (next < height) pending = copyBand(next, staging[(band + 1) % 2]);
         // (A band still in flight on an early return is waited for by its command buffer.)
         if (Status done = current.commands->waitUntilCompleted(); !done) return done.error();
-        countLevels(static_cast<const std::uint8_t*>(staging[band % 2]->contents()), std::size_t{width} * current.rows,
-                    bgra, bins);
+        counter.add(static_cast<const std::uint8_t*>(staging[band % 2]->contents()), std::size_t{width} * current.rows);
         row = next;
     }
     for (auto& buffer : staging) context.handBackScratchBuffer(std::move(buffer));
+    LevelCounts bins{};
+    counter.addTo(bins, bgra);
     return bins;
 }
 

@@ -34,9 +34,29 @@ enum class HistogramMethod {
 // 256 counts per channel: red levels 0–255, then green, then blue.
 using LevelCounts = std::array<std::uint32_t, 768>;
 
-// Adds the levels of `pixelCount` pixels of four bytes each to `counts`: bytes 0, 1 and 2 of a
-// pixel are red, green and blue, or blue, green and red when `bgra`; byte 3 is not counted.
-// Interleaved partial counts keep runs of one level from waiting on their own increments.
+// The kit's CPU count, fed in pieces. A count is a load and a store, and stores are what a core
+// does fewest of per cycle, so levels are counted two at a time as 16-bit pairs and the pairs
+// added up into levels once at the end: bytes 0 and 1 of each pixel as one pair, byte 2 of two
+// neighbouring pixels as another, three stores for two pixels instead of six. Pixels count into
+// alternate tables, so that runs of one colour do not wait on their own increments. Holds 1 MiB
+// of tables.
+class LevelCounter {
+public:
+    LevelCounter();
+    // Counts `pixelCount` pixels of four bytes each (byte 3 is not counted).
+    void add(const std::uint8_t* pixels, std::size_t pixelCount);
+    // Adds the counts so far to `counts`: bytes 0, 1 and 2 of a pixel are red, green and blue,
+    // or blue, green and red when `bgra`.
+    void addTo(LevelCounts& counts, bool bgra) const;
+
+private:
+    // 65536 counts each: bytes 0 and 1 of even pixels, of odd pixels; byte 2 of pixels 0 and 1 of
+    // each run of four, of pixels 2 and 3.
+    std::vector<std::uint32_t> pairs_;
+    std::uint32_t thirdsAlone_[256] = {};  // byte 2 of the last pixels of a piece not a multiple of four
+};
+
+// Adds the levels of `pixelCount` pixels to `counts` (a LevelCounter of one piece).
 void countLevels(const std::uint8_t* pixels, std::size_t pixelCount, bool bgra, LevelCounts& counts);
 
 // The texture's counts by the kernel (its pipeline from the context), waited for.
