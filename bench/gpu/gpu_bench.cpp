@@ -90,6 +90,20 @@ void BM_WaveformScopeGpu4096x2048InMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WaveformScopeGpu4096x2048InMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+// The same, the picture's opaque alpha not known to be opaque: the fit resamples premultiplied
+// floats, as every in-memory fit did before opaque bitmaps were marked.
+void BM_WaveformScopeGpu4096x2048InMemoryFloatFit(benchmark::State& state) {
+    if (!ready(state)) return;
+    const Image unmarked(marsImage().pixels());
+    for (auto _ : state) {
+        std::string error;
+        auto scope = UQWaveformScopeFilter::scope(unmarked, 0, &error);
+        if (!scope) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(scope);
+    }
+}
+BENCHMARK(BM_WaveformScopeGpu4096x2048InMemoryFloatFit)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
 const Bitmap& fittedMars() {
     static const Bitmap fitted = [] {
         const auto bitmap = sharedImageContext().render(UQWaveformScopeFilter::fittedForScope(marsImage()));
