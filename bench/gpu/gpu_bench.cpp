@@ -5,14 +5,17 @@
 //     CPU; and the same scope of the picture already decoded in memory, which the image kit
 //     fits with a full Lanczos resize instead of decoding at a reduced size;
 //   - the two passes alone on an already fitted 512 × 256 picture, GPU against CPU;
-//   - the texture histogram of a 4096 × 2048 texture against a CPU count of its bitmap.
+//   - the texture histogram of a 4096 × 2048 texture (the context's chosen way, and the kernel
+//     whatever the choice) against a CPU count of its bitmap.
 // The picture is the shaded-relief map of Mars. Times are wall-clock; the CPU column is the
 // whole process's CPU time (all threads: libvips' and the Vulkan driver's workers included).
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
+#include "imaging/gpu/texture_histogram.h"
 #include "imaging/gpu/texture_transfer.h"
 #include "imaging/gpu/uq_metal_context.h"
 #include "imaging/gpu/uq_mtl_utils.h"
@@ -87,6 +90,20 @@ void BM_WaveformScopeGpu4096x2048InMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WaveformScopeGpu4096x2048InMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+// The same, the picture's opaque alpha not known to be opaque: the fit resamples premultiplied
+// floats, as every in-memory fit did before opaque bitmaps were marked.
+void BM_WaveformScopeGpu4096x2048InMemoryFloatFit(benchmark::State& state) {
+    if (!ready(state)) return;
+    const Image unmarked(marsImage().pixels());
+    for (auto _ : state) {
+        std::string error;
+        auto scope = UQWaveformScopeFilter::scope(unmarked, 0, &error);
+        if (!scope) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(scope);
+    }
+}
+BENCHMARK(BM_WaveformScopeGpu4096x2048InMemoryFloatFit)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
 const Bitmap& fittedMars() {
     static const Bitmap fitted = [] {
         const auto bitmap = sharedImageContext().render(UQWaveformScopeFilter::fittedForScope(marsImage()));
@@ -116,19 +133,30 @@ void BM_ScopePassesCpu512x256(benchmark::State& state) {
 }
 BENCHMARK(BM_ScopePassesCpu512x256)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-void BM_TextureHistogramGpu4096x2048(benchmark::State& state) {
+// The texture histogram the context's way (on a CPU device the way measured quicker when the
+// context was made), and by the kernel whatever the context chose: the figure before the choice.
+void textureHistogram(benchmark::State& state, std::optional<HistogramMethod> forced) {
     if (!ready(state)) return;
     const auto context = UQMetalContext::defaultContext();
     auto texture = textureFromBitmap(*context->commandQueue(), mars(), PixelFormat::rgba8Unorm, textureUsageShaderRead);
     if (!texture) return state.SkipWithError(texture.error().description().c_str());
+    const HistogramMethod chosen = context->histogramMethod();
+    state.SetLabel(chosen == HistogramMethod::kernel ? "chosen: kernel" : "chosen: CPU count");
+    if (forced) context->setHistogramMethod(*forced);
     UQMTLUtils::histogramFromMTLTexture(*texture, context.get());  // compiles the kernel before timing
     for (auto _ : state) {
         auto histogram = UQMTLUtils::histogramFromMTLTexture(*texture, context.get());
         if (!histogram) state.SkipWithError("histogram failed");
         benchmark::DoNotOptimize(histogram);
     }
+    context->setHistogramMethod(chosen);
 }
+
+void BM_TextureHistogramGpu4096x2048(benchmark::State& state) { textureHistogram(state, std::nullopt); }
 BENCHMARK(BM_TextureHistogramGpu4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_TextureHistogramKernel4096x2048(benchmark::State& state) { textureHistogram(state, HistogramMethod::kernel); }
+BENCHMARK(BM_TextureHistogramKernel4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The peer: a plain single-threaded count of the same pixels.
 void BM_HistogramCpuCount4096x2048(benchmark::State& state) {
@@ -146,5 +174,17 @@ void BM_HistogramCpuCount4096x2048(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HistogramCpuCount4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The kit's CPU count alone on the same pixels, without reading a texture back.
+void BM_HistogramKitCount4096x2048(benchmark::State& state) {
+    if (!ready(state)) return;
+    const Bitmap& pixels = mars();
+    for (auto _ : state) {
+        LevelCounts counts{};
+        countLevels(pixels.data(), std::size_t(pixels.width()) * pixels.height(), false, counts);
+        benchmark::DoNotOptimize(counts);
+    }
+}
+BENCHMARK(BM_HistogramKitCount4096x2048)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include <fmt/core.h>
 
@@ -34,8 +35,29 @@ vips::VImage resampled(const vips::VImage& in, Resample resample) {
     return out.cast(in.format());
 }
 
-// Mirrors for negative factors, then resamples by the magnitudes (Lanczos 3 down and up).
-vips::VImage flipAndResize(vips::VImage in, double sx, double sy) {
+// The colour bands resampled alone, the opaque alpha band put back: the premultiplied float
+// copy of all four bands and the division afterwards are skipped. The colour is still resampled
+// in floats: libvips' 8- and 16-bit resamplers clip between their horizontal and vertical passes,
+// which moves edges by up to three levels on a map and by tens on fine detail. None for a sample
+// format this does not cover.
+template <typename Resample>
+std::optional<vips::VImage> resampledOpaque(const vips::VImage& in, Resample resample) {
+    double opaque = 0;
+    switch (in.format()) {
+        case VIPS_FORMAT_UCHAR: opaque = 255; break;
+        case VIPS_FORMAT_USHORT: opaque = 65535; break;
+        default: return std::nullopt;
+    }
+    const vips::VImage colour = in.extract_band(0, vips::VImage::option()->set("n", in.bands() - 1));
+    return resample(colour.cast(VIPS_FORMAT_FLOAT))
+        .round(VIPS_OPERATION_ROUND_RINT)
+        .cast(in.format())
+        .bandjoin_const({opaque});
+}
+
+// Mirrors for negative factors, then resamples by the magnitudes (Lanczos 3 down and up). An
+// alpha band known to be opaque is left out of the resampling.
+vips::VImage flipAndResize(vips::VImage in, double sx, double sy, bool opaqueAlpha) {
     if (sx < 0) in = in.flip(VIPS_DIRECTION_HORIZONTAL);
     if (sy < 0) in = in.flip(VIPS_DIRECTION_VERTICAL);
     sx = std::fabs(sx), sy = std::fabs(sy);
@@ -44,9 +66,13 @@ vips::VImage flipAndResize(vips::VImage in, double sx, double sy) {
     // raster equal to the rounded extent even when the product sits near .5.
     const double hscale = pixelCount(in.width() * sx) / static_cast<double>(in.width());
     const double vscale = pixelCount(in.height() * sy) / static_cast<double>(in.height());
-    return resampled(in, [&](const vips::VImage& im) {
+    const auto resize = [&](const vips::VImage& im) {
         return im.resize(hscale, vips::VImage::option()->set("vscale", vscale));
-    });
+    };
+    if (opaqueAlpha && in.has_alpha()) {
+        if (std::optional<vips::VImage> out = resampledOpaque(in, resize)) return *out;
+    }
+    return resampled(in, resize);
 }
 
 vips::VImage withAlpha(const vips::VImage& in) {
@@ -63,6 +89,12 @@ Image Image::loadedFromFile(vips::VImage pixels, std::filesystem::path file) {
     Image image(std::move(pixels));
     image.sourceFile_ = std::make_shared<const std::filesystem::path>(std::move(file));
     return image;
+}
+
+Image Image::withOpaqueAlpha() const {
+    Image marked = *this;
+    marked.opaque_ = !empty_;
+    return marked;
 }
 
 Rect Image::extent() const {
@@ -95,6 +127,7 @@ Image Image::transformed(const AffineTransform& t) const {
     if (near(m00, 1) && near(m01, 0) && near(m10, 0) && near(m11, 1)) return translated(t.tx, t.ty);
 
     vips::VImage out;
+    bool keepsOpaque = false;  // scales, mirrors and quarter turns add no transparency
     try {
         if (near(m01, 0) && near(m10, 0)) {
             const bool shrinkOnLoad = sourceFile_ && m00 > 0 && m11 > 0 && m00 < 1 && m11 < 1;
@@ -107,11 +140,13 @@ Image Image::transformed(const AffineTransform& t) const {
                 const int width = pixelCount(from.width * m00);
                 out = vips::VImage::thumbnail(sourceFile_->c_str(), width, options);
             } else {
-                out = flipAndResize(pixels_, m00, m11);
+                out = flipAndResize(pixels_, m00, m11, opaque_);
+                keepsOpaque = true;
             }
         } else if (near(m00, 0) && near(m11, 0)) {
             // A quarter turn clockwise on the raster is [[0, -1], [1, 0]]; what is left is diagonal.
-            out = flipAndResize(pixels_.rot(VIPS_ANGLE_D90), -m01, m10);
+            out = flipAndResize(pixels_.rot(VIPS_ANGLE_D90), -m01, m10, opaque_);
+            keepsOpaque = true;
         } else {
             // Output raster point = M · input raster point + offset, derived from the extents.
             const double offsetX = t.a * from.x + t.c * from.maxY() + t.tx - to.x;
@@ -131,6 +166,7 @@ Image Image::transformed(const AffineTransform& t) const {
     }
     Image result(std::move(out), to.origin());
     result.clamped_ = clamped_;
+    result.opaque_ = opaque_ && keepsOpaque;
     return result;
 }
 
@@ -154,7 +190,9 @@ Image Image::cropped(const Rect& rect) const {
             const int row = static_cast<int>(std::floor(top - rect.maxY()));
             vips::VImage out = pixels_.embed(-left, -row, width, height,
                                              vips::VImage::option()->set("extend", VIPS_EXTEND_COPY));
-            return Image(std::move(out), rect.origin());
+            Image part(std::move(out), rect.origin());
+            part.opaque_ = opaque_;
+            return part;
         }
         const Rect inside = extent().intersection(rect);
         if (inside.isEmpty()) return {};
@@ -163,7 +201,9 @@ Image Image::cropped(const Rect& rect) const {
         const int width = std::min(pixelCount(inside.width), pixels_.width() - left);
         const int height = std::min(pixelCount(inside.height), pixels_.height() - row);
         if (left == 0 && row == 0 && width == pixels_.width() && height == pixels_.height()) return *this;
-        return Image(pixels_.crop(left, row, width, height), inside.origin());
+        Image part(pixels_.crop(left, row, width, height), inside.origin());
+        part.opaque_ = opaque_;
+        return part;
     } catch (const vips::VError& error) {
         std::fprintf(stderr, "imaging: crop failed: %s\n", takeVipsError(error).c_str());
         return {};

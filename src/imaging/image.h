@@ -30,6 +30,14 @@ public:
     // (JPEG shrink-on-load, SVG drawn small) instead of decoding the whole picture first.
     static Image loadedFromFile(vips::VImage pixels, std::filesystem::path file);
 
+    // The same image with its alpha band, if it has one, known to be fully opaque (its maker
+    // checked): scales and quarter turns then resample the colour bands alone and put the
+    // opaque band back, instead of premultiplying all four bands and dividing afterwards; the
+    // result differs from that round trip by at most one level. Mirrors, translations, crops and
+    // clamping keep the mark; other transforms drop it.
+    Image withOpaqueAlpha() const;
+    bool hasOpaqueAlpha() const { return opaque_; }
+
     bool isEmpty() const { return empty_; }
     // The rectangle the image covers; infinite for an edge-clamped image, empty for the empty image.
     Rect extent() const;
@@ -65,6 +73,7 @@ private:
     Point origin_;
     bool empty_ = true;
     bool clamped_ = false;
+    bool opaque_ = false;
     std::shared_ptr<const std::filesystem::path> sourceFile_;
 };
 

@@ -36,6 +36,23 @@ std::optional<vips::VImage> loadByExtension(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
+// Whether every alpha byte is 255, eight pixels at a time.
+bool isOpaque(const Bitmap& bitmap) {
+    constexpr std::uint64_t kAlphas = 0xff000000ff000000ull;
+    const std::uint8_t* p = bitmap.data();
+    const std::size_t bytes = bitmap.byteCount();
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p + i, 32);
+        if ((w[0] & w[1] & w[2] & w[3] & kAlphas) != kAlphas) return false;
+    }
+    for (i += 3; i < bytes; i += 4) {
+        if (p[i] != 255) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ImageLoadResult loadImageFile(const std::filesystem::path& path) {
@@ -100,7 +117,9 @@ Image imageFromBitmap(const Bitmap& bitmap) {
         vips_error_clear();
         return {};
     }
-    return Image(vips::VImage(copied, vips::STEAL).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)));
+    Image image(vips::VImage(copied, vips::STEAL).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)));
+    // Most bitmaps are opaque; an image that knows it scales without a premultiplied float copy.
+    return isOpaque(bitmap) ? image.withOpaqueAlpha() : image;
 }
 
 }  // namespace imaging

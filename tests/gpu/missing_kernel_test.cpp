@@ -24,6 +24,8 @@ class MissingKernel : public ValidatedGpuTest {};
 TEST_F(MissingKernel, TheSetUpLogsItAndTheParadeReturnsItsInput) {
     ASSERT_TRUE(partialResources);
     const Bitmap picture = gpu_pictures::flat(600, 300, {10, 200, 30, 255});
+    // Made first: on a CPU device the context's own line names its histogram method.
+    ASSERT_TRUE(UQMetalContext::defaultContext()->device());
     ::testing::internal::CaptureStderr();
     UQWaveformScopeFilter parade;
     parade.setInputImage(imageFromBitmap(picture));

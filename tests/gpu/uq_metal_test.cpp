@@ -1,6 +1,7 @@
 // The GPU kit's context, texture pool, size rules and histograms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <thread>
 
@@ -211,6 +212,72 @@ TEST_F(UQMetal, TextureHistogramOfLargeTexturesEqualsAPlainCount) {
             ASSERT_EQ(e.blue, float(expected[2][k + 1])) << "level " << k + 1 << " width " << width;
         }
     }
+}
+
+// Both ways of counting (the kernel, and the texture read back and counted on the CPU) give the
+// plain count's bins, whatever the context chose: edge levels, tails shorter than a run of four
+// pixels, textures of many read-back bands, and BGRA.
+TEST_F(UQMetal, BothHistogramMethodsGiveThePlainCountsBins) {
+    struct Case {
+        const char* name;
+        Bitmap picture;
+        PixelFormat format;
+    };
+    const Case cases[] = {
+        {"one pixel of the top levels", gpu_pictures::flat(1, 1, {255, 255, 255, 0}), PixelFormat::rgba8Unorm},
+        {"levels 0 and 255 alternating, 7 × 3", gpu_pictures::bitmap(7, 3, [](int x, int y) {
+             const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+             return Rgba{v, std::uint8_t(255 - v), v, 255};
+         }), PixelFormat::rgba8Unorm},
+        {"every level in every channel, BGRA", gpu_pictures::bitmap(257, 33, [](int x, int y) {
+             return Rgba{std::uint8_t(x), std::uint8_t(x + y), std::uint8_t(255 - x), std::uint8_t(y)};
+         }), PixelFormat::bgra8Unorm},
+        {"one level in runs, 1500 × 700 (several bands)", gpu_pictures::bitmap(1500, 700, [](int x, int y) {
+             return Rgba{std::uint8_t(x / 300 * 60), 1, std::uint8_t(y % 5 == 0 ? 254 : 128), 255};
+         }), PixelFormat::rgba8Unorm},
+    };
+    const HistogramMethod chosen = context->histogramMethod();
+    for (const Case& c : cases) {
+        const auto expected = cpuCount(c.picture);
+        const auto texture = upload(c.picture, c.format);
+        ASSERT_TRUE(texture);
+        for (HistogramMethod method : {HistogramMethod::kernel, HistogramMethod::cpuCount}) {
+            context->setHistogramMethod(method);
+            const auto histogram = UQMTLUtils::histogramFromMTLTexture(texture, context.get());
+            ASSERT_TRUE(histogram) << c.name;
+            ASSERT_EQ(histogram->size(), 255u);
+            for (std::size_t k = 0; k < 255; ++k) {
+                const HistogramEntry& e = (*histogram)[k];
+                const auto where = ::testing::Message() << c.name << ", level " << k + 1 << ", "
+                                                        << (method == HistogramMethod::kernel ? "kernel" : "CPU count");
+                ASSERT_EQ(e.red, float(expected[0][k + 1])) << where;
+                ASSERT_EQ(e.green, float(expected[1][k + 1])) << where;
+                ASSERT_EQ(e.blue, float(expected[2][k + 1])) << where;
+                ASSERT_EQ(e.alpha, 0.0f) << where;
+            }
+        }
+    }
+    context->setHistogramMethod(chosen);
+}
+
+// A context on a CPU device measures the two ways when it is made and names the one it keeps in
+// its log line; on a GPU it keeps the kernel without a word.
+TEST_F(UQMetal, ANewContextNamesItsHistogramMethodInItsLogLine) {
+    ::testing::internal::CaptureStderr();
+    const auto fresh = UQMetalContext::newContext();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (fresh->device()->info().kind != platform::compute::DeviceKind::cpu) {
+        EXPECT_EQ(fresh->histogramMethod(), HistogramMethod::kernel);
+        EXPECT_EQ(said, "");
+        return;
+    }
+    const std::string named = fresh->histogramMethod() == HistogramMethod::kernel ? "by the kernel uq_texture_histogram"
+                                                                                  : "by the kit's CPU count";
+    EXPECT_EQ(said.rfind("GPU kit: texture histograms on " + fresh->device()->info().name + " (a CPU device) " + named, 0),
+              0u)
+        << said;
+    EXPECT_NE(said.find("measured on 1024 × 512"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(UQMetal, TextureHistogramOfAFlatPictureHasOneBinPerChannel) {

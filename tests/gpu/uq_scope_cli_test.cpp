@@ -24,9 +24,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs the program with the validation layer on: it must stay silent.
+    // Runs the program with the validation layer on: it must stay silent but for the GPU kit's
+    // one line naming how it counts histograms on a CPU device, which is taken out of err.
     ProgramRun run(const std::string& arguments, const std::string& environment = "AREOLUX_VULKAN_VALIDATION=1") {
-        return runCommand(environment + " " + shellQuoted(UQ_SCOPE_PROGRAM) + " " + arguments);
+        ProgramRun r = runCommand(environment + " " + shellQuoted(UQ_SCOPE_PROGRAM) + " " + arguments);
+        static const std::regex kitLine("(^|\n)GPU kit: texture histograms on [^\n]* by (the kernel|the kit's CPU count)[^\n]*\n");
+        r.err = std::regex_replace(r.err, kitLine, "$1", std::regex_constants::format_first_only);
+        return r;
     }
     fs::path picture(const std::string& name, const imaging::Bitmap& pixels) {
         const fs::path file = dir / name;

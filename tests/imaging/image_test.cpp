@@ -1,12 +1,15 @@
 // The image value: extents under scale, translation, transform and crop, and rendering.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 #include <thread>
 
 #include "fixture_images.h"
 #include "imaging/image.h"
 #include "imaging/image_context.h"
+#include "imaging/image_loading.h"
+#include "imaging/image_transforms.h"
 
 namespace imaging {
 namespace {
@@ -25,6 +28,61 @@ TEST(Image, EmptyImageHasNoExtentAndRendersNothing) {
     EXPECT_FALSE(sharedImageContext().render(empty));
     EXPECT_TRUE(empty.scaled(0.5f).isEmpty());
     EXPECT_EQ(empty.fillScale(250, 120), 0.0f);
+}
+
+// An opaque bitmap's image knows it is opaque, and its scales leave the alpha band out of the
+// resampling: every level stays within one of the fit that resamples premultiplied floats (the
+// same pixels, not marked), down and up, on smooth pictures, hard edges and noise.
+TEST(Image, OpaqueBitmapsScaleWithinOneLevelOfThePremultipliedFit) {
+    std::uint32_t seed = 12345;
+    const auto noise = [&seed] { return std::uint8_t((seed = seed * 1664525u + 1013904223u) >> 24); };
+    const auto make = [](int w, int h, const std::function<std::array<std::uint8_t, 3>(int, int)>& rgb) {
+        std::vector<std::uint8_t> pixels(std::size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const auto c = rgb(x, y);
+                std::uint8_t* p = &pixels[(std::size_t(y) * w + x) * 4];
+                p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
+            }
+        }
+        return Bitmap(w, h, std::move(pixels));
+    };
+    const struct {
+        const char* name;
+        Bitmap picture;
+    } pictures[] = {
+        {"gradient", make(640, 320, [](int x, int y) { return std::array<std::uint8_t, 3>{std::uint8_t(x / 3), std::uint8_t(y), 90}; })},
+        {"black and white bars", make(640, 320, [](int x, int) {
+             const std::uint8_t v = x / 5 % 2 ? 255 : 0;
+             return std::array<std::uint8_t, 3>{v, v, std::uint8_t(255 - v)};
+         })},
+        {"noise", make(500, 350, [&](int, int) { return std::array<std::uint8_t, 3>{noise(), noise(), noise()}; })},
+    };
+    for (const auto& [name, picture] : pictures) {
+        const Image marked = imageFromBitmap(picture);
+        ASSERT_TRUE(marked.hasOpaqueAlpha()) << name;
+        const Image unmarked(marked.pixels());
+        for (const double scale : {0.125, 0.4, 0.9, 1.7}) {
+            const auto fast = sharedImageContext().render(expanded::imageScale(marked, scale));
+            const auto reference = sharedImageContext().render(expanded::imageScale(unmarked, scale));
+            ASSERT_TRUE(fast && reference) << name << " × " << scale;
+            ASSERT_EQ(fast->width(), reference->width());
+            ASSERT_EQ(fast->height(), reference->height());
+            int worst = 0;
+            for (std::size_t i = 0; i < fast->byteCount(); ++i) {
+                worst = std::max(worst, std::abs(int(fast->data()[i]) - int(reference->data()[i])));
+            }
+            EXPECT_LE(worst, 1) << name << " × " << scale;
+        }
+    }
+
+    Bitmap seeThrough = pictures[0].picture;
+    std::vector<std::uint8_t> pixels(seeThrough.data(), seeThrough.data() + seeThrough.byteCount());
+    pixels[3] = 254;
+    EXPECT_FALSE(imageFromBitmap(Bitmap(seeThrough.width(), seeThrough.height(), std::move(pixels))).hasOpaqueAlpha());
+    EXPECT_TRUE(imageFromBitmap(pictures[0].picture).cropped({10, 10, 100, 100}).hasOpaqueAlpha());
+    EXPECT_FALSE(imageFromBitmap(pictures[0].picture).transformed(AffineTransform::rotation(0.3)).hasOpaqueAlpha())
+        << "a turn leaves transparent corners";
 }
 
 TEST(Image, ScaledShrinksAndStartsAtOrigin) {

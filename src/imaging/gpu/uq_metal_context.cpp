@@ -38,6 +38,9 @@ std::shared_ptr<UQMetalContext> UQMetalContext::initWithDevice(std::shared_ptr<p
     context->setCommandQueue(std::make_shared<platform::compute::CommandQueue>(device));
     context->setShaders(loadLibrary(device, bundle, kShaderLibraryName));
     context->setKernels(loadLibrary(device, bundle, kKernelLibraryName));
+    const HistogramChoice choice = chooseHistogramMethod(*context);
+    context->setHistogramMethod(choice.method);
+    if (choice.measured) fmt::print(stderr, "{}\n", choice.describe(device->info().name));
     return context;
 }
 
@@ -46,6 +49,29 @@ std::shared_ptr<UQMetalContext> UQMetalContext::newContext() { return initWithDe
 std::shared_ptr<UQMetalContext> UQMetalContext::defaultContext() {
     static const std::shared_ptr<UQMetalContext> context = initWithDevice(platform::compute::Device::systemDefault());
     return context;
+}
+
+platform::compute::Result<std::shared_ptr<platform::compute::Buffer>> UQMetalContext::scratchBuffer(
+    std::uint64_t bytes) const {
+    const auto device = this->device();
+    if (!device) return ComputeError::other("make a scratch buffer", "no device");
+    {
+        std::lock_guard lock(scratchMutex_);
+        for (auto kept = scratch_.begin(); kept != scratch_.end(); ++kept) {
+            if ((*kept)->size() >= bytes && &(*kept)->device() == device.get()) {
+                std::shared_ptr<platform::compute::Buffer> buffer = std::move(*kept);
+                scratch_.erase(kept);
+                return buffer;
+            }
+        }
+    }
+    return platform::compute::Buffer::create(device, bytes, 0);
+}
+
+void UQMetalContext::handBackScratchBuffer(std::shared_ptr<platform::compute::Buffer> buffer) const {
+    if (!buffer || buffer->size() > kKeptBufferBytes || &buffer->device() != device().get()) return;
+    std::lock_guard lock(scratchMutex_);
+    if (scratch_.size() < kKeptBuffers) scratch_.push_back(std::move(buffer));
 }
 
 platform::compute::Result<std::shared_ptr<platform::compute::ComputePipeline>> UQMetalContext::pipeline(

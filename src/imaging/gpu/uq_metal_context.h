@@ -11,7 +11,12 @@
 // Without a usable Vulkan device the context has no device, no libraries and no queue, and
 // nothing but the device's own line is logged.
 //
-// The four properties may be read and set from any thread.
+// Texture histograms: on a GPU the kernel uq_texture_histogram counts them. On a CPU device
+// (lavapipe) making the context measures the kernel against the kit's own CPU count on a probe
+// texture, keeps the quicker as histogramMethod and logs one line naming it with the figures
+// ("GPU kit: texture histograms on <device> (a CPU device) by …"; see texture_histogram.h).
+//
+// The properties may be read and set from any thread.
 
 #include <map>
 #include <memory>
@@ -21,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "imaging/gpu/texture_histogram.h"
+#include "platform/compute/buffer.h"
 #include "platform/compute/command_queue.h"
 #include "platform/compute/compute_pipeline.h"
 #include "platform/compute/device.h"
@@ -55,6 +62,19 @@ public:
     std::shared_ptr<platform::compute::CommandQueue> commandQueue() const { return commandQueue_.load(); }
     void setCommandQueue(std::shared_ptr<platform::compute::CommandQueue> queue) { commandQueue_.store(std::move(queue)); }
 
+    // How texture histograms are counted on this context (the kernel unless measured otherwise).
+    HistogramMethod histogramMethod() const { return histogramMethod_.load(); }
+    void setHistogramMethod(HistogramMethod method) { histogramMethod_.store(method); }
+
+    // Host-visible scratch buffers for reading textures back, kept between uses so that each
+    // use does not map fresh memory: a kept buffer of at least `bytes` (taken from the context
+    // until handed back), else a new one. At most kKeptBuffers are kept; buffers of another
+    // device or larger than kKeptBufferBytes are not.
+    static constexpr std::size_t kKeptBuffers = 4;
+    static constexpr std::uint64_t kKeptBufferBytes = 4u << 20;
+    platform::compute::Result<std::shared_ptr<platform::compute::Buffer>> scratchBuffer(std::uint64_t bytes) const;
+    void handBackScratchBuffer(std::shared_ptr<platform::compute::Buffer> buffer) const;
+
     // The pipeline of a library's function, made on the first request and kept by the context
     // (making one compiles the kernel, which takes long on a CPU device), with the bindings of
     // the first request. An error when there is no library or no such function, or the device
@@ -88,6 +108,9 @@ private:
     Guarded<std::shared_ptr<platform::compute::ShaderLibrary>> shaders_;
     Guarded<std::shared_ptr<platform::compute::ShaderLibrary>> kernels_;
     Guarded<std::shared_ptr<platform::compute::CommandQueue>> commandQueue_;
+    Guarded<HistogramMethod> histogramMethod_;
+    mutable std::mutex scratchMutex_;
+    mutable std::vector<std::shared_ptr<platform::compute::Buffer>> scratch_;
     mutable std::mutex pipelineMutex_;
     mutable std::map<std::pair<const platform::compute::ShaderLibrary*, std::string>,
                      std::shared_ptr<platform::compute::ComputePipeline>>

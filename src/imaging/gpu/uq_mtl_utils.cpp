@@ -7,53 +7,16 @@
 #include <fmt/core.h>
 
 #include "imaging/gpu/texture_transfer.h"
-#include "imaging/gpu/uq_kernel_bindings.h"
+#include "imaging/gpu/texture_histogram.h"
 #include "imaging/image_loading.h"
 #include "imaging/image_rendering.h"
 
 namespace imaging {
 namespace {
 
-using platform::compute::Binding;
-using platform::compute::BindingKind;
-using platform::compute::Buffer;
-using platform::compute::Result;
-using platform::compute::Status;
-
-constexpr const char* kHistogramKernel = "uq_texture_histogram";
-// The kernel gives each work group an equal tile (see its source): at most this many pixels wide
-// and high (at most 8 × 65535 pixels), a multiple of its 8 invocations wide. Large enough that a
-// group's fixed cost (clearing and adding up its 8 histograms) is a few per cent of its
-// counting; small enough that a 4096 × 2048 texture still gives 128 tiles to share among a
-// driver's threads.
-constexpr std::uint32_t kHistogramTileWidth = 1024;
-constexpr std::uint32_t kHistogramTileHeight = 64;
-constexpr std::size_t kBins = 256;
-
-Result<std::vector<HistogramEntry>> countOnDevice(const std::shared_ptr<platform::compute::Image2D>& texture,
-                                                  const UQMetalContext& context,
-                                                  const std::shared_ptr<platform::compute::ComputePipeline>& pipeline) {
-    const auto queue = context.commandQueue();
-    if (!queue) return platform::compute::ComputeError::other("Histogram calculation", "no command queue");
-    auto counts = Buffer::create(queue->device(), 3 * kBins * sizeof(std::uint32_t), VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
-    if (!counts) return counts.error();
-    auto commandBuffer = queue->commandBuffer();
-    if (!commandBuffer) return commandBuffer.error();
-    (*commandBuffer)->setLabel("Histogram calculation buffer");
-    (*commandBuffer)->fillBuffer(*counts, 0);
-    platform::compute::ComputeEncoder encoder = (*commandBuffer)->computeCommandEncoder();
-    encoder.setComputePipelineState(pipeline);
-    encoder.setTexture(texture, textureBinding(0));
-    encoder.setBuffer(*counts, 0, bufferBinding(0));
-    encoder.dispatchThreadgroups({(texture->width() + kHistogramTileWidth - 1) / kHistogramTileWidth,
-                                  (texture->height() + kHistogramTileHeight - 1) / kHistogramTileHeight, 1},
-                                 pipeline->threadsPerThreadgroup());
-    encoder.endEncoding();
-    if (Status committed = (*commandBuffer)->commit(); !committed) return committed.error();
-    if (Status done = (*commandBuffer)->waitUntilCompleted(); !done) return done.error();
-
-    std::uint32_t bins[3 * kBins];
-    std::memcpy(bins, (*counts)->contents(), sizeof bins);
+// The 255 reported entries: levels 1–255 (level 0 is not reported).
+std::vector<HistogramEntry> entriesOf(const LevelCounts& bins) {
+    constexpr std::size_t kBins = 256;
     std::vector<HistogramEntry> entries(kBins - 1);
     for (std::size_t k = 0; k + 1 < kBins; ++k) {
         entries[k] = {static_cast<float>(bins[k + 1]), static_cast<float>(bins[kBins + k + 1]),
@@ -97,21 +60,24 @@ std::optional<std::vector<HistogramEntry>> UQMTLUtils::histogramFromMTLTexture(
     const std::shared_ptr<platform::compute::Image2D>& texture, const UQMetalContext* context) {
     if (!texture) return std::nullopt;
     if (context && context->device() == texture->device()) {
-        const std::vector<Binding> bindings{{textureBinding(0), BindingKind::sampledImage},
-                                            {bufferBinding(0), BindingKind::storageBuffer}};
         const auto shaders = context->shaders();
-        if (shaders && shaders->function(kHistogramKernel)) {
-            auto pipeline = context->pipeline(shaders, kHistogramKernel, bindings);
-            if (!pipeline) {
-                fmt::print(stderr, "{}\n", pipeline.error().description());
+        if (shaders && shaders->function(kHistogramKernelName)) {
+            // The CPU count reads the kit's two formats; any other texture goes to the kernel.
+            const bool kitFormat =
+                texture->format() == VK_FORMAT_R8G8B8A8_UNORM || texture->format() == VK_FORMAT_B8G8R8A8_UNORM;
+            auto counts = [&]() -> platform::compute::Result<LevelCounts> {
+                if (context->histogramMethod() == HistogramMethod::cpuCount && kitFormat) {
+                    return countLevelsOnCpu(texture, *context);
+                }
+                auto pipeline = context->pipeline(shaders, kHistogramKernelName, histogramKernelBindings());
+                if (!pipeline) return pipeline.error();
+                return countLevelsWithKernel(texture, *context, *pipeline);
+            }();
+            if (!counts) {
+                fmt::print(stderr, "{}\n", counts.error().description());
                 return std::nullopt;
             }
-            auto entries = countOnDevice(texture, *context, *pipeline);
-            if (!entries) {
-                fmt::print(stderr, "{}\n", entries.error().description());
-                return std::nullopt;
-            }
-            return std::move(*entries);
+            return entriesOf(*counts);
         }
     }
     // The texture as an image: read back through a queue of its own device.

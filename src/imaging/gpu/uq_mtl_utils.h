@@ -36,9 +36,10 @@ public:
     static Float2x2 scaleMatrixForTextureSize(Size textureSize, Size viewSize);
 
     // 255 entries, entry k holding the counts of level k + 1 (1…255; level 0 is not reported) of
-    // the texture's red, green and blue as {R, G, B, A = 0}, counted by the kit's own kernel
-    // (uq_texture_histogram) on the context's device. Without a context, a device or that
-    // kernel: the texture read back as an image and histogramFromAreaCIImage of it (64
+    // the texture's red, green and blue as {R, G, B, A = 0}, counted the context's way (its
+    // histogramMethod: the kit's kernel uq_texture_histogram on the device, or for 8-bit RGBA and
+    // BGRA textures on a CPU device where that measured quicker, read back and counted on the
+    // CPU; the bins are the same). Without a context, a device or that kernel: the texture read back as an image and histogramFromAreaCIImage of it (64
     // entries). None for no texture, or when the GPU work fails (logged).
     static std::optional<std::vector<HistogramEntry>> histogramFromMTLTexture(
         const std::shared_ptr<platform::compute::Image2D>& texture, const UQMetalContext* context);

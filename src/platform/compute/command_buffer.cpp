@@ -167,17 +167,28 @@ void CommandBuffer::fillBuffer(std::shared_ptr<Buffer> buffer, std::uint32_t val
 }
 
 void CommandBuffer::copyBufferToImage(std::shared_ptr<Buffer> buffer, std::shared_ptr<Image2D> image) {
-    copy(std::move(buffer), std::move(image), true);
+    const std::uint32_t height = image->height();
+    copy(std::move(buffer), std::move(image), true, 0, height);
 }
 
 void CommandBuffer::copyImageToBuffer(std::shared_ptr<Image2D> image, std::shared_ptr<Buffer> buffer) {
-    copy(std::move(buffer), std::move(image), false);
+    const std::uint32_t height = image->height();
+    copy(std::move(buffer), std::move(image), false, 0, height);
 }
 
-void CommandBuffer::copy(std::shared_ptr<Buffer> buffer, std::shared_ptr<Image2D> image, bool toImage) {
+void CommandBuffer::copyImageRowsToBuffer(std::shared_ptr<Image2D> image, std::uint32_t firstRow, std::uint32_t rowCount,
+                                          std::shared_ptr<Buffer> buffer) {
+    if (firstRow >= image->height() || rowCount > image->height() - firstRow) {
+        return fail(ComputeError::other("copyImageToBuffer", "the rows are outside the image"));
+    }
+    copy(std::move(buffer), std::move(image), false, firstRow, rowCount);
+}
+
+void CommandBuffer::copy(std::shared_ptr<Buffer> buffer, std::shared_ptr<Image2D> image, bool toImage,
+                         std::uint32_t firstRow, std::uint32_t rowCount) {
     const char* operation = toImage ? "copyBufferToImage" : "copyImageToBuffer";
     if (encoding_ || committed_) return fail(ComputeError::other(operation, "an encoder is open or the buffer committed"));
-    const std::uint64_t bytes = std::uint64_t{texelSize(image->format())} * image->width() * image->height();
+    const std::uint64_t bytes = std::uint64_t{texelSize(image->format())} * image->width() * rowCount;
     if (bytes == 0 || buffer->size() < bytes) {
         return fail(ComputeError::other(operation, "the buffer holds " + std::to_string(buffer->size()) +
                                                        " bytes, the image needs " + std::to_string(bytes)));
@@ -187,7 +198,8 @@ void CommandBuffer::copy(std::shared_ptr<Buffer> buffer, std::shared_ptr<Image2D
     const VkImageLayout copyLayout = toImage ? VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL : VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
     transition(*image, copyLayout);
     const VkBufferImageCopy region{.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1},
-                                   .imageExtent = {image->width(), image->height(), 1}};
+                                   .imageOffset = {0, static_cast<std::int32_t>(firstRow), 0},
+                                   .imageExtent = {image->width(), rowCount, 1}};
     if (toImage) {
         vkCmdCopyBufferToImage(commandBuffer_, buffer->handle(), image->handle(), copyLayout, 1, &region);
     } else {

@@ -57,6 +57,9 @@ public:
     // The whole image from / to a buffer of tightly packed rows (width × texel size bytes each).
     void copyBufferToImage(std::shared_ptr<Buffer> buffer, std::shared_ptr<Image2D> image);
     void copyImageToBuffer(std::shared_ptr<Image2D> image, std::shared_ptr<Buffer> buffer);
+    // Rows firstRow … firstRow + rowCount − 1 of the image to the start of a buffer, tightly packed.
+    void copyImageRowsToBuffer(std::shared_ptr<Image2D> image, std::uint32_t firstRow, std::uint32_t rowCount,
+                               std::shared_ptr<Buffer> buffer);
 
     // Submits the recorded work; the first recording error instead, with nothing submitted.
     Status commit();
@@ -74,7 +77,8 @@ private:
     void prepareCommand(std::span<Image2D* const> images);
     // Records the image's move from its recorded layout to `layout`.
     void transition(Image2D& image, VkImageLayout layout);
-    void copy(std::shared_ptr<Buffer> buffer, std::shared_ptr<Image2D> image, bool toImage);
+    void copy(std::shared_ptr<Buffer> buffer, std::shared_ptr<Image2D> image, bool toImage, std::uint32_t firstRow,
+              std::uint32_t rowCount);
     VkDescriptorSet allocateDescriptorSet(VkDescriptorSetLayout layout);
     void fail(ComputeError error);
     void retain(std::shared_ptr<const void> resource) { retained_.push_back(std::move(resource)); }
