@@ -12,6 +12,9 @@
 #include "app/landmark_list_view.h"
 #include "app/landmark_thumbnails.h"
 #include "app/settings_window.h"
+#include "app/details_scene_view.h"
+#include "globe/view/mars_view.h"
+#include "platform/scene/gl/scene_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -53,7 +58,8 @@ QPalette darkPalette()
 
 QPalette lightPalette()
 {
-    QPalette p = QStyleFactory::create("Fusion")->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    QPalette p = fusion->standardPalette();
     p.setColor(QPalette::Highlight, QColor(0x00, 0x7a, 0xff));
     return p;
 }
@@ -158,8 +164,10 @@ TEST_P(AppPictures, FindPlaceOnTheRealCatalogue)
     ui::ContentView& content = window->contentView();
     ASSERT_TRUE(content.selection().has_value());
     const long chosen = content.selection()->_index();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return content.sceneCoordinator().scene()->selectedIndex == chosen; }, 20000));
-    QTest::qWait(300);
+    // A turn under the sanitizers on a loaded machine takes far longer than the eye sees it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content.sceneCoordinator().scene()->selectedIndex == chosen; }, 180000));
+    scene::SceneView& globe = content.detailsSceneView().marsView().sceneView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return globe.isSettled(); }, 180000));
     EXPECT_TRUE(window->grab().toImage().save(picturePath("find-place-chosen-" + theme + ".png")));
 }
 
