@@ -372,7 +372,10 @@ TEST_F(PlacesWindowTest, AnExportedPictureFramesTheGlobeAsTheWindowDoes)
     EXPECT_TRUE(std::filesystem::exists(viewtest::savePicture(sizes, "export-size-dialog")));
     type(Qt::Key_Return);
     ASSERT_TRUE(viewtest::waitUntil([&] { return exporter.fileDialog() && exporter.fileDialog()->isVisible(); }, 30000));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(exporter.fileDialog(), 30000));
+    // The size dialog closing hands the activation back to the main window, and without a
+    // window manager (as here) that can come after the file dialog took it: activate it as a
+    // click on it would.
+    ASSERT_TRUE(activate(fixture_.app(), exporter.fileDialog()));
     EXPECT_EQ(exporter.fileDialog()->directory().absolutePath(), QDir(ui::GlobeImageExport::startFolder()).absolutePath());
     auto* name = exporter.fileDialog()->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);

@@ -25,7 +25,7 @@ inline bool activate(app::AreoluxApp& app, QWidget* window)
 {
     window->raise();
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window, 5000)) return false;
+    if (!QTest::qWaitForWindowActive(window, 30000)) return false;
     QCoreApplication::processEvents();
     return true;
 }
