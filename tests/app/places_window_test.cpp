@@ -370,6 +370,7 @@ TEST_F(PlacesWindowTest, AnExportedPictureFramesTheGlobeAsTheWindowDoes)
         QTest::keyClicks(side, value);
     }
     EXPECT_TRUE(std::filesystem::exists(viewtest::savePicture(sizes, "export-size-dialog")));
+    ASSERT_TRUE(activate(fixture_.app(), &sizes));  // Return goes to the dialog, as a user sees it
     type(Qt::Key_Return);
     ASSERT_TRUE(viewtest::waitUntil([&] { return exporter.fileDialog() && exporter.fileDialog()->isVisible(); }, 30000));
     // The size dialog closing hands the activation back to the main window, and without a
