@@ -196,7 +196,8 @@ QWidget* PreviewWindow::messageWidget(const MessageContent& message) {
 }
 
 void PreviewWindow::setContent(QWidget* content) {
-    layout_->replaceWidget(content_, content);
+    // The layout hands back the old widget's item, which is ours to delete.
+    delete layout_->replaceWidget(content_, content);
     delete content_;
     content_ = content;
     content_->setFocus();
