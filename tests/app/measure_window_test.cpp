@@ -22,6 +22,7 @@
 #include "measure/view/profile_plot.h"
 #include "platform/scene/gl/scene_view.h"
 #include "view_test_support.h"
+#include "look_from_above.h"
 
 #include <QAction>
 #include <QLabel>
@@ -63,15 +64,7 @@ protected:
 
     void look(double latitude, double eastLongitude, float orbit)
     {
-        coordinator->editCameraParameters([&](globe::SceneCameraParameters& camera) {
-            camera.theta = float(eastLongitude + 90);
-            camera.phi = float(latitude);
-            camera.orbit = orbit;
-            camera.vTheta = 0;
-            camera.vPhi = 0;
-        });
-        coordinator->scene()->requestFrame();
-        waitUntilDrawn();
+        app_test::lookFromAbove(*coordinator, mars->sceneView(), latitude, eastLongitude, orbit);
     }
 
     QPointF onScreen(double latitude, double eastLongitude)

@@ -22,6 +22,7 @@
 #include "ui/rover_site_page.h"
 #include "app/surface_readout_line.h"
 #include "view_test_support.h"
+#include "look_from_above.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -73,15 +74,7 @@ protected:
     // The camera straight above a place (planetocentric latitude, east longitude), settled.
     void look(double latitude, double eastLongitude, float orbit)
     {
-        coordinator->editCameraParameters([&](globe::SceneCameraParameters& camera) {
-            camera.theta = float(eastLongitude + 90);
-            camera.phi = float(latitude);
-            camera.orbit = orbit;
-            camera.vTheta = 0;
-            camera.vPhi = 0;
-        });
-        coordinator->scene()->requestFrame();
-        waitUntilDrawn();
+        app_test::lookFromAbove(*coordinator, mars->sceneView(), latitude, eastLongitude, orbit);
     }
 
     // A real pointer move to `point` of the globe, from a little beside it (the window system
