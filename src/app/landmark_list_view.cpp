@@ -56,8 +56,12 @@ void LandmarkListView::showSelection(long index)
     const int row = model_.rowOfIndex(index);
     if (row >= 0) {
         const QModelIndex at = model_.index(row);
+        // A row chosen elsewhere (globe, Find) comes to the middle, with its neighbours around
+        // it; a row already in full view stays where it is, so a clicked row never moves away
+        // from the pointer. (Asked before the current row changes, which scrolls it into view.)
+        const bool inView = viewport()->rect().contains(visualRect(at));
         selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
-        scrollTo(at, QAbstractItemView::EnsureVisible);
+        if (!inView) scrollTo(at, QAbstractItemView::PositionAtCenter);
     } else {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);

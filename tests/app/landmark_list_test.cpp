@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,6 +226,32 @@ TEST(LandmarkRowDelegate, PaintsTheSelectedRowOnTheAccentAndAPlaceholderUntilThe
     const QImage later = rowPicture();
     EXPECT_GT(later.pixelColor(thumbCentre - QPoint(15, 0)).red(), 150);  // the picture, in its colours
     later.save(QStringLiteral(AREOLUX_BINARY_DIR "/tests/app/landmark-rows.png"));
+}
+
+// A row selected from elsewhere is brought to the middle of the list; a row already in full
+// view is left where it is (it may be the one just clicked).
+TEST(LandmarkListView, BringsASelectionFromElsewhereToTheMiddleAndLeavesAVisibleOneInPlace)
+{
+    PictureDirectory directory;
+    imaging::CachedMemoryImage pictures(directory.resources());
+    LandmarkThumbnails thumbnails(pictures);
+    LandmarkListModel model;
+    std::vector<MarsLandmark> many;
+    for (int i = 1; i <= 60; ++i) many.push_back(landmark(i, "Crater " + std::to_string(i), std::nullopt, std::nullopt));
+    model.setLandmarks(many);
+    LandmarkListView view(model, thumbnails);
+    view.resize(300, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    view.showSelection(40);
+    const QRect far = view.visualRect(model.index(model.rowOfIndex(40)));
+    EXPECT_TRUE(view.viewport()->rect().contains(far));
+    EXPECT_NEAR(far.center().y(), view.viewport()->rect().center().y(), LandmarkRowDelegate::rowHeight / 2 + 1);
+
+    const int scrolled = view.verticalScrollBar()->value();
+    view.showSelection(39);  // in full view just above the middle
+    EXPECT_EQ(view.verticalScrollBar()->value(), scrolled);
 }
 
 }  // namespace
