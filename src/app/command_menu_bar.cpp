@@ -34,9 +34,9 @@ bool fieldEditsWith(QKeyEvent* key)
 
 CommandMenuBar::CommandMenuBar(MainCommands& commands, QMenuBar* bar) : QObject(bar), commands_(commands), bar_(bar)
 {
-    for (const MenuSpec& spec : commands_.menuBar()) {
-        QMenu* menu = bar->addMenu(spec.title);
-        for (const MenuEntry& entry : spec.entries) {
+    for (const MenuSpec& described : commands_.menuBar()) {
+        QMenu* menu = bar->addMenu(described.title);
+        for (const MenuEntry& entry : described.entries) {
             QAction* action = nullptr;
             if (entry.choices != ChoiceList::none) {
                 action = addChoices(*menu, entry.choices);
